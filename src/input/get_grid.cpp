@@ -149,7 +149,10 @@ void getGRID::parseValues(std::size_t pos) {
                  std::to_string(textInfo.tabLine) +
                  ": separate values with spaces, commas or line breaks";
     }
-    return InputError(filePath, lineAt(fileContent, fileContent.size()), message);
+    // The line where the text ends: the last one that holds anything.
+    const std::size_t size = fileContent.size();
+    return InputError(filePath, lineAt(fileContent, size > 0 ? size - 1 : 0),
+                      message);
   };
 
   // Every value but the last takes at least two characters with its
