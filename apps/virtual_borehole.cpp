@@ -1,21 +1,38 @@
 // virtual-borehole PROJECT_FILE: reads the project and its grids and shows
-// the column at the project's location.
+// the column at the project's location in a window.
+#include <GL/glut.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "input/get_grid.h"
 #include "input/get_projectFile.h"
 #include "input/input_error.h"
 #include "model/column.h"
 #include "model/slice_table.h"
+#include "render/borehole_gl.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: virtual-borehole PROJECT_FILE\n"
-    "Shows the column of a stack of gridded surfaces at one map location,\n"
-    "as the project file lists them: slices with a grid, a name and a\n"
-    "colour, then location X, location Y and the vertical scale.\n";
+    "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
+    "location: the project file lists the slices (a grid, a name and a colour\n"
+    "each), then location X, location Y and the vertical scale. Closing the\n"
+    "window ends the program. Options after PROJECT_FILE go to the window\n"
+    "toolkit (-display, -geometry, ...).\n";
+
+void report(const char* kind, const std::string& message) {
+  std::fprintf(stderr, "virtual-borehole: %s%s\n", kind, message.c_str());
+}
+
+std::string shortText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 }  // namespace
 
@@ -30,14 +47,43 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+
+  // Program-wide for the display callback: read once here, then only read.
+  static getProjectFile project;
+  static SliceTable table;
+  static std::vector<double> zValue;
   try {
-    getProjectFile project;
-    const SliceTable table = loadProject(argv[1], project);
-    std::printf("read %s: %d slices at (%g, %g)\n", argv[1],
-                table.numberLayers, table.prjParams[0], table.prjParams[1]);
+    table = loadProject(argv[1], project);
+    const Location at{table.prjParams[0], table.prjParams[1]};
+    getGRID grid;
+    Borehole borehole = extractColumns(table, grid, {at});
+    if (!borehole.columns[0].cell) {
+      throw InputError(table.projectPath, 0,
+                       outsideMessage(at, borehole.geometry, table.gridPaths[0]));
+    }
+    zValue = std::move(borehole.columns[0].zValue);
   } catch (const InputError& e) {
-    std::fprintf(stderr, "virtual-borehole: %s\n", e.what());
+    report("", e.what());
     return 1;
   }
+  for (std::size_t k = 0; k < zValue.size(); ++k) {
+    if (isBlank(zValue[k])) {
+      report("warning: ", "slice " + std::to_string(k) + " '" + table.slName[k] +
+                              "' (" + table.gridPaths[k] +
+                              ") is blanked at the location; its value " +
+                              shortText(zValue[k]) + " is drawn as it is");
+    }
+  }
+  setBoreholeState(&table, &zValue);
+
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+  glutInitWindowSize(200, 800);
+  glutInitWindowPosition(100, 150);
+  glutCreateWindow("Virtual Borehole");
+  glutDisplayFunc(showBorehole);
+  myInit();
+  glViewport(0, 0, 400, 800);
+  glutMainLoop();
   return 0;
 }

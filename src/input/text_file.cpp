@@ -39,7 +39,7 @@ void dropCrBeforeLf(std::string& text) {
 
 }  // namespace
 
-TextInfo readText(const char* path, std::string& text) {
+TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
   Descriptor file{::open(path, O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) {
     throw InputError(path, 0, "cannot open: " + systemReason(errno));
@@ -72,7 +72,9 @@ TextInfo readText(const char* path, std::string& text) {
   text.resize(size);
 
   TextInfo result;
-  if (const void* tab = std::memchr(text.data(), '\t', size)) {
+  const void* tab =
+      tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
+  if (tab != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
     result.cutAtTab = true;
     result.tabLine = lineAt(text, at);

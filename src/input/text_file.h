@@ -7,6 +7,10 @@
 
 namespace borehole {
 
+// Whether the text stops at the first TAB, as the two input formats want,
+// or keeps it, as a list of locations may hold TABs between its numbers.
+enum class TabHandling { cut, keep };
+
 struct TextInfo {
   bool cutAtTab = false;  // the file holds a TAB and the text stops there
   int tabLine = 0;        // the line of that TAB (1-based), when cut
@@ -17,7 +21,8 @@ struct TextInfo {
 // string's capacity is reused, so a reader that loads many files allocates
 // once for the largest. Throws InputError naming the path, with the system's
 // reason, when the file cannot be opened or read (a directory included).
-TextInfo readText(const char* path, std::string& text);
+TextInfo readText(const char* path, std::string& text,
+                  TabHandling tabs = TabHandling::cut);
 
 // The 1-based line that holds text[pos]: one more than the LFs before it.
 int lineAt(const std::string& text, std::size_t pos);

@@ -46,25 +46,17 @@ std::optional<Cell> findCell(Location at, const GridGeometry& grid) {
   return Cell{column, row, row * grid.ncols + column};
 }
 
-std::string outsideMessage(Location at, const GridGeometry& grid) {
+std::string outsideMessage(Location at, const GridGeometry& grid,
+                           const std::string& gridPath) {
   // The accepted band reaches one cell beyond the minimum edge.
-  auto range = [](double vMin, double vMax, int count) {
-    const double cellSize = (vMax - vMin) / count;
-    return "above " + number(vMin - cellSize) + " up to " + number(vMax);
-  };
-  auto rangeDown = [](double vMin, double vMax, int count) {
-    const double cellSize = (vMax - vMin) / count;
-    return "below " + number(vMin - cellSize) + " down to " + number(vMax);
-  };
-  auto axis = [&](const char* name, double vMin, double vMax, int count) {
-    return std::string(name) + " must be " +
-           (vMax > vMin ? range(vMin, vMax, count)
-                        : rangeDown(vMin, vMax, count));
+  auto axis = [](double vMin, double vMax, int count) {
+    return number(vMin - (vMax - vMin) / count) + " (excluded) and " +
+           number(vMax) + " (included)";
   };
   return "the location (" + number(at.x) + ", " + number(at.y) +
-         ") lies outside the grid: " +
-         axis("X", grid.xMin, grid.xMax, grid.ncols) + " and " +
-         axis("Y", grid.yMin, grid.yMax, grid.nrows);
+         ") lies outside the grid of " + gridPath + ": X must lie between " +
+         axis(grid.xMin, grid.xMax, grid.ncols) + ", Y between " +
+         axis(grid.yMin, grid.yMax, grid.nrows);
 }
 
 ColumnExtractor::ColumnExtractor(const SliceTable& table, getGRID& reader)
@@ -170,11 +162,11 @@ std::vector<std::vector<double>> ColumnExtractor::valuesAt(
   return values;
 }
 
-std::vector<LocationColumn> extractColumns(const SliceTable& table,
-                                           getGRID& reader,
-                                           const std::vector<Location>& at) {
+Borehole extractColumns(const SliceTable& table, getGRID& reader,
+                        const std::vector<Location>& at) {
   ColumnExtractor extractor(table, reader);
-  std::vector<LocationColumn> columns;
+  Borehole borehole{extractor.geometry(), extractor.points_per_slice(), {}};
+  std::vector<LocationColumn>& columns = borehole.columns;
   std::vector<int> nodes;
   for (const Location& location : at) {
     LocationColumn column{location, findCell(location, extractor.geometry()), {}};
@@ -188,7 +180,7 @@ std::vector<LocationColumn> extractColumns(const SliceTable& table,
     for (const auto& slice : values) column.zValue.push_back(slice[i]);
     ++i;
   }
-  return columns;
+  return borehole;
 }
 
 }  // namespace borehole

@@ -35,9 +35,10 @@ struct Cell {
 // Needs ncols, nrows >= 1 and xMax != xMin, yMax != yMin.
 std::optional<Cell> findCell(Location at, const GridGeometry& grid);
 
-// The message for a location findCell refuses: the location and the X and
-// Y ranges accepted.
-std::string outsideMessage(Location at, const GridGeometry& grid);
+// The message for a location findCell refuses: the location, the grid that
+// fixes the geometry, and the X and Y ranges accepted.
+std::string outsideMessage(Location at, const GridGeometry& grid,
+                           const std::string& gridPath);
 
 // Grids of this format mark a missing node with 1.70141e38; a value at or
 // above it is blank.
@@ -83,9 +84,16 @@ struct LocationColumn {
   std::vector<double> zValue;
 };
 
-// Every location's column, in the order given; each grid read once.
-std::vector<LocationColumn> extractColumns(const SliceTable& table,
-                                           getGRID& reader,
-                                           const std::vector<Location>& at);
+// Every location's column, in the order given, and the geometry that
+// located them.
+struct Borehole {
+  GridGeometry geometry;
+  int points_per_slice = 0;
+  std::vector<LocationColumn> columns;
+};
+
+// Reads every grid once, however many locations are given.
+Borehole extractColumns(const SliceTable& table, getGRID& reader,
+                        const std::vector<Location>& at);
 
 }  // namespace borehole

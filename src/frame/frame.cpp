@@ -1,0 +1,59 @@
+#include "frame/frame.h"
+
+#include <cstdio>
+
+namespace borehole {
+
+std::string formatLabelNumber(double value) {
+  char text[512];  // the largest double takes 312 characters
+  std::snprintf(text, sizeof text, "%4.2f", value);
+  return text;
+}
+
+Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
+                  const std::vector<float>& red, const std::vector<float>& green,
+                  const std::vector<float>& blue,
+                  const std::vector<std::string>& names) {
+  Frame frame;
+  auto z = [&](int k) { return zValue[static_cast<std::size_t>(k)]; };
+  auto h = [&](int k) { return (z(k + 1) - z(k)) / s; };
+
+  // Bands and value labels walk the same boundaries: each sum in double,
+  // each position stored as a float.
+  float y = static_cast<float>(kColumnTop);
+  for (int k = 0; k + 1 < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const float top = y;
+    y = static_cast<float>(y + h(k));
+    frame.bands.push_back(
+        {{red[i], green[i], blue[i]}, kColumnLeft, kColumnRight, top, y});
+  }
+  y = static_cast<float>(kColumnTop);
+  for (int k = 0; k < n; ++k) {
+    frame.valueLabels.push_back({kValueLabelX, y, formatLabelNumber(z(k))});
+    if (k + 1 < n) y = static_cast<float>(y + h(k));
+  }
+
+  // Thickness labels move from band middle to band middle.
+  if (n >= 2) {
+    y = static_cast<float>(kColumnTop + h(0) * 0.5);
+    for (int k = 0; k + 1 < n; ++k) {
+      frame.thicknessLabels.push_back(
+          {kThicknessLabelX, y,
+           formatLabelNumber(z(k) - z(k + 1)) + ", " +
+               names[static_cast<std::size_t>(k)]});
+      if (k + 2 < n) {
+        y = static_cast<float>(y + (z(k + 1) - z(k)) * 0.5 / s +
+                               (z(k + 2) - z(k + 1)) * 0.5 / s);
+      }
+    }
+  }
+  return frame;
+}
+
+Frame layoutFrame(const SliceTable& table, const std::vector<double>& zValue) {
+  return layoutFrame(table.numberLayers, zValue, table.prjParams[2], table.red,
+                     table.green, table.blue, table.slName);
+}
+
+}  // namespace borehole

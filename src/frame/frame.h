@@ -1,0 +1,62 @@
+// One frame of the borehole picture as data: the coloured bands and the
+// labels, in drawing coordinates (x and y from -1 to 1, y up). The window
+// and any other picture of the column draw exactly this.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/slice_table.h"
+
+namespace borehole {
+
+struct Colour {
+  float red, green, blue;  // intensities as the slice table holds them
+};
+
+// Band k lies between slice k's and slice k+1's values and carries slice
+// k's colour. top is slice k's boundary, bottom slice k+1's; bottom lies
+// above top where the value rises.
+struct Band {
+  Colour colour;
+  float left, right, top, bottom;
+};
+
+// Text that starts at (x, y), on its baseline.
+struct Label {
+  float x, y;
+  std::string text;
+};
+
+struct Frame {
+  std::vector<Band> bands;               // n - 1 bands, top down
+  std::vector<Label> valueLabels;        // n labels, left of the column
+  std::vector<Label> thicknessLabels;    // n - 1 labels, right of the column
+};
+
+// Layout constants of the picture.
+constexpr float kColumnLeft = -0.3f;
+constexpr float kColumnRight = 0.0f;
+constexpr double kColumnTop = 0.9;
+constexpr float kValueLabelX = -0.9f;
+constexpr float kThicknessLabelX = 0.1f;
+
+// The frame of n slices with values zValue (project order) at vertical
+// scale s (value units per drawing unit; not 0). Band boundaries start at
+// 0.9 and move by (z(k+1) - z(k)) / s; each step is computed in double
+// precision and the position kept in single precision, so the bands and the
+// value labels share bit-identical boundaries. Thickness labels sit at band
+// middles and read "%4.2f" of z(k) - z(k+1), then ", " and slice k's name.
+// Each of zValue, red, green, blue and names holds n entries.
+Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
+                  const std::vector<float>& red, const std::vector<float>& green,
+                  const std::vector<float>& blue,
+                  const std::vector<std::string>& names);
+
+// The same from the slice table and one location's values.
+Frame layoutFrame(const SliceTable& table, const std::vector<double>& zValue);
+
+// "%4.2f" of value, as every label of the picture writes numbers.
+std::string formatLabelNumber(double value);
+
+}  // namespace borehole
