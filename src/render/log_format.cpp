@@ -21,6 +21,22 @@ std::string csvField(const std::string& text) {
   return quoted + "\"";
 }
 
+// Columns are lined up by characters, not bytes: UTF-8 continuation bytes
+// take no room.
+std::size_t displayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+std::string pad(const std::string& text, std::size_t width, bool right) {
+  const std::size_t used = displayWidth(text);
+  const std::string fill(width > used ? width - used : 0, ' ');
+  return right ? fill + text : text + fill;
+}
+
 bool hasThickness(const LocationColumn& column, int k, int n) {
   return k + 1 < n && sliceStatus(column, k) == SliceStatus::ok &&
          sliceStatus(column, k + 1) == SliceStatus::ok;
@@ -58,7 +74,9 @@ void writeTable(std::ostream& out, const SliceTable& table,
                 const std::vector<LocationColumn>& columns) {
   const int n = table.numberLayers;
   std::size_t nameWidth = 4;
-  for (const auto& name : table.slName) nameWidth = std::max(nameWidth, name.size());
+  for (const auto& name : table.slName) {
+    nameWidth = std::max(nameWidth, displayWidth(name));
+  }
   bool first = true;
   for (const LocationColumn& column : columns) {
     if (!first) out << '\n';
@@ -84,10 +102,6 @@ void writeTable(std::ostream& out, const SliceTable& table,
       valueWidth = std::max(valueWidth, values.back().size());
       thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
     }
-    auto pad = [](const std::string& text, std::size_t width, bool right) {
-      const std::string fill(width > text.size() ? width - text.size() : 0, ' ');
-      return right ? fill + text : text + fill;
-    };
     std::string heading = "slice  " + pad("name", nameWidth, false) + "  " +
                           pad("value", valueWidth, true) + "  " +
                           pad("thickness", thicknessWidth, true);
