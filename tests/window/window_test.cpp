@@ -1,0 +1,128 @@
+// The viewer's real window on a screenless X server: what a user would see,
+// read back from the server's pixels.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+#include "x_session.h"
+
+namespace borehole {
+namespace {
+
+// window.prj: values 100, 80, 50 at scale 100, so band 0 runs from y = 0.9
+// to 0.7 and band 1 from 0.7 to 0.4. Slice 0 is (255, 0, 256): a component
+// of 255 draws at 255/256 of full intensity, 254 of 255, and only 256 at
+// full. Slice 1 is (0, 256, 255). Components that scale to whole pixel
+// values keep the check exact whatever dithering the GL does.
+const Rgb kBand0{254, 0, 255};
+const Rgb kBand1{0, 255, 254};
+const Rgb kBlack{0, 0, 0};
+const Rgb kWhite{255, 255, 255};
+
+// Drawing coordinates to the pixel of a window of the given size.
+int px(double x, int width) { return static_cast<int>((x + 1) / 2 * width); }
+int py(double y, int height) { return static_cast<int>((1 - y) / 2 * height); }
+
+bool anyWhite(const Image& image, int x0, int y0, int x1, int y1) {
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      if (image.at(x, y) == kWhite) return true;
+    }
+  }
+  return false;
+}
+
+// The columns from the first to the last white pixel in a row band.
+int whiteSpan(const Image& image, int x0, int y0, int x1, int y1) {
+  int first = -1, last = -1;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (image.at(x, y) == kWhite) {
+        if (first < 0 || x < first) first = x;
+        last = std::max(last, x);
+      }
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Checks the picture at the given window size.
+void expectPicture(const Image& image, int w, int h) {
+  SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+  ASSERT_EQ(image.width, w);
+  ASSERT_EQ(image.height, h);
+  const int columnMiddle = px(-0.15, w);
+  EXPECT_EQ(image.at(columnMiddle, py(0.8, h)), kBand0);
+  EXPECT_EQ(image.at(px(-0.29, w), py(0.89, h)), kBand0);
+  EXPECT_EQ(image.at(px(-0.01, w), py(0.71, h)), kBand0);
+  EXPECT_EQ(image.at(columnMiddle, py(0.55, h)), kBand1);
+  EXPECT_EQ(image.at(px(-0.01, w), py(0.41, h)), kBand1);
+  // Background above, below and beside the column.
+  EXPECT_EQ(image.at(columnMiddle, py(0.95, h)), kBlack);
+  EXPECT_EQ(image.at(columnMiddle, py(0.2, h)), kBlack);
+  EXPECT_EQ(image.at(px(-0.5, w), py(0.6, h)), kBlack);
+  EXPECT_EQ(image.at(px(0.9, w), py(-0.5, h)), kBlack);
+  // Labels start at their points, the glyphs standing on the baseline: the
+  // value labels at x = -0.9 and the thickness labels at x = 0.1.
+  const double valueY[] = {0.9, 0.7, 0.4};
+  for (const double y : valueY) {
+    EXPECT_TRUE(anyWhite(image, px(-0.9, w), py(y, h) - 13, px(-0.9, w) + 9, py(y, h) + 1))
+        << "value label at y " << y;
+  }
+  const double middleY[] = {0.8, 0.55};
+  for (const double y : middleY) {
+    EXPECT_TRUE(anyWhite(image, px(0.1, w), py(y, h) - 13, px(0.1, w) + 9, py(y, h) + 1))
+        << "thickness label at y " << y;
+  }
+  // Text keeps its size in pixels: "100.00" is six glyphs of 9 pixels.
+  const int span = whiteSpan(image, 0, py(0.9, h) - 14, px(-0.3, w), py(0.9, h) + 2);
+  EXPECT_GT(span, 40);
+  EXPECT_LE(span, 54);
+}
+
+TEST(Window, ShowsTheColumnAndScalesItWithTheWindow) {
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"window.prj"});
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
+
+  int left = 0, top = 0, width = 0, height = 0;
+  x.geometry(w, left, top, width, height);
+  EXPECT_EQ(left, 100);
+  EXPECT_EQ(top, 150);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 800);
+
+  auto drawnAt = [](int w, int h) {
+    return [w, h](const Image& image) {
+      return image.width == w && image.height == h &&
+             image.at(px(-0.15, w), py(0.55, h)) == kBand1 &&
+             anyWhite(image, px(0.1, w), py(0.55, h) - 13, px(0.1, w) + 9,
+                      py(0.55, h) + 1);
+    };
+  };
+  const Image first = x.waitFor(w, 20, drawnAt(200, 800));
+  expectPicture(first, 200, 800);
+  if (const char* shot = std::getenv("BOREHOLE_WINDOW_SHOT")) first.savePpm(shot);
+
+  XResizeWindow(x.display(), w, 400, 1000);
+  XSync(x.display(), False);
+  expectPicture(x.waitFor(w, 20, drawnAt(400, 1000)), 400, 1000);
+
+  // Closing the window, as a window manager asks, ends the process.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(x.display(), "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display(), "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x.display(), w, False, NoEventMask, &close);
+  XFlush(x.display());
+  EXPECT_EQ(waitForExit(viewer, 20), 0);
+}
+
+}  // namespace
+}  // namespace borehole
