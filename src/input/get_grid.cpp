@@ -3,13 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "input/grid_values.h"
 #include "input/input_error.h"
 #include "input/number.h"
 
 namespace borehole {
 namespace {
-
-bool isSeparator(char c) { return c == ' ' || c == ',' || c == '\n'; }
 
 const char* const kHeaderNames[4][2] = {
     {"number of columns", "number of rows"},
@@ -149,88 +148,53 @@ void getGRID::parseValues(std::size_t pos) {
                  std::to_string(textInfo.tabLine) +
                  ": separate values with spaces, commas or line breaks";
     }
-    // The line where the text ends: the last one that holds anything.
-    const std::size_t size = fileContent.size();
-    return InputError(filePath, lineAt(fileContent, size > 0 ? size - 1 : 0),
+    return InputError(filePath, lastLine(fileContent.data(), fileContent.size()),
                       message);
   };
 
   // Every value but the last takes at least two characters with its
   // separator: a text too short for the header is refused before anything
   // is allocated, however many nodes the header announces.
+  const auto n = static_cast<std::size_t>(wanted);
   if (wanted > 0 && end - p < 2 * wanted - 1) {
-    long long found = 0;
-    for (const char* q = p; q != end && found < wanted;) {
-      while (q != end && isSeparator(*q)) ++q;
-      if (q == end) break;
-      ++found;
-      while (q != end && !isSeparator(*q)) ++q;
-    }
-    if (found < wanted) throw tooFew(found);
+    const std::size_t found = countValues(p, end, n);
+    if (found < n) throw tooFew(static_cast<long long>(found));
   }
 
   allocateNodes();
-
-  const double dx = numberCols > 1 ? (xMax - xMin) / (numberCols - 1) : 0.0;
-  const double dy = numberRows > 1 ? (yMax - yMin) / (numberRows - 1) : 0.0;
-  double* const xs = pointsX.get();
-  double* const ys = pointsY.get();
-  double* const zs = pointsZ.get();
-  std::size_t k = 0;
-  for (int32_t i = 0; i < numberRows; ++i) {
-    const double y = i * dy + yMin;
-    for (int32_t j = 0; j < numberCols; ++j, ++k) {
-      while (p != end && isSeparator(*p)) ++p;
-      if (p == end) throw tooFew(static_cast<long long>(k));
-      const char c = *p;
-      NumberResult<double> value;
-      if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+') {
-        value = parseDouble(p, end);
-      } else {
-        // A field that starts with a letter or with white space that is no
-        // separator: the number rule may only look inside the field.
-        const char* fieldEnd = p;
-        while (fieldEnd != end && !isSeparator(*fieldEnd)) ++fieldEnd;
-        value = parseDouble(p, fieldEnd);
-      }
-      zs[k] = value.value;
-      xs[k] = j * dx + xMin;
-      ys[k] = y;
-      p = value.ptr;  // the field's start when it holds no number
-      // The rest of the field is ignored.
-      while (p != end && !isSeparator(*p)) ++p;
-    }
-  }
+  const std::size_t found = readValues(p, end, pointsZ.get(), n, allocated);
+  if (found < n) throw tooFew(static_cast<long long>(found));
 }
 
 void getGRID::allocateNodes() {
-  if (numberPoints <= allocated && numberPoints * 2 >= allocated) return;
   const auto n = static_cast<std::size_t>(numberPoints);
-  pointsX.reset();
-  pointsY.reset();
+  const std::size_t room = valueRoom(n);
+  if (room <= allocated && room * 2 >= allocated) return;
   pointsZ.reset();
   allocated = 0;
   try {
-    pointsX.reset(new double[n]);
-    pointsY.reset(new double[n]);
-    pointsZ.reset(new double[n]);
+    pointsZ.reset(new double[room]);
   } catch (const std::bad_alloc&) {
-    pointsX.reset();
-    pointsY.reset();
     throw InputError(filePath, 0,
                      "cannot allocate memory for " +
                          std::to_string(numberPoints) + " nodes (" +
-                         std::to_string(3 * n * sizeof(double) >> 20) +
-                         " MiB)");
+                         std::to_string(n * sizeof(double) >> 20) + " MiB)");
   }
-  allocated = numberPoints;
+  allocated = room;
 }
 
 void getGRID::getPoints(double* x, double* y, double* z) const {
-  const auto n = static_cast<std::size_t>(numberPoints);
-  std::memcpy(x, pointsX.get(), n * sizeof(double));
-  std::memcpy(y, pointsY.get(), n * sizeof(double));
-  std::memcpy(z, pointsZ.get(), n * sizeof(double));
+  const double dx = numberCols > 1 ? (xMax - xMin) / (numberCols - 1) : 0.0;
+  const double dy = numberRows > 1 ? (yMax - yMin) / (numberRows - 1) : 0.0;
+  std::size_t k = 0;
+  for (int32_t i = 0; i < numberRows; ++i) {
+    const double rowY = i * dy + yMin;
+    for (int32_t j = 0; j < numberCols; ++j, ++k) {
+      x[k] = j * dx + xMin;
+      y[k] = rowY;
+    }
+  }
+  std::memcpy(z, pointsZ.get(), static_cast<std::size_t>(numberPoints) * sizeof(double));
 }
 
 void getGRID::getBoundaries(double* bounds) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/text_file.h"
 
@@ -59,14 +60,15 @@ private:
   const char* filePath = nullptr;
   int32_t numberPoints = 0;
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0, zMin = 0, zMax = 0;
-  std::unique_ptr<double[]> pointsX;
-  std::unique_ptr<double[]> pointsY;
+  // Node X and Y follow from the counts and the extent (see
+  // analyze_file_content), so getPoints computes them and only the values
+  // are stored: a large grid costs a third of the memory.
   std::unique_ptr<double[]> pointsZ;
   int32_t numberCols = 0;
   int32_t numberRows = 0;
-  std::string fileContent;
+  TextBuffer fileContent;
   TextInfo textInfo;
-  int32_t allocated = 0;  // nodes the three arrays hold room for
+  std::size_t allocated = 0;  // values pointsZ holds room for
 };
 
 }  // namespace borehole

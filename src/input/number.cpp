@@ -68,6 +68,42 @@ NumberResult<int32_t> parseInt(const char* first, const char* last) {
   return {value, p, overflow ? NumberStatus::outOfRange : NumberStatus::ok};
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of grid files, digits with an optional fraction and no
+// exponent, read without the general converter: when the digits form an
+// integer m <= 2^53 and there are at most 22 of them after the point, m and
+// 10^fraction are exact doubles and their quotient is correctly rounded.
+// False when the text needs the general converter.
+bool fastDecimal(const char* p, const char* last, double& value, const char*& end) {
+  uint64_t m = 0;
+  int digits = 0;
+  for (; p != last && isDigit(*p); ++p, ++digits) {
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    if (digits >= 18) return false;
+  }
+  int fraction = 0;
+  if (p != last && *p == '.') {
+    for (++p; p != last && isDigit(*p); ++p, ++fraction, ++digits) {
+      m = m * 10 + static_cast<unsigned>(*p - '0');
+      if (digits >= 18) return false;
+    }
+  }
+  if (digits == 0 || (p != last && (*p == 'e' || *p == 'E'))) return false;
+  if (m > (uint64_t{1} << 53) || fraction > 22) return false;
+  const double whole = static_cast<double>(m);
+  value = fraction == 0 ? whole : whole / kExactPowers[fraction];
+  end = p;
+  return true;
+}
+
+}  // namespace
+
 NumberResult<double> parseDouble(const char* first, const char* last) {
   const char* p = skipSpace(first, last);
   bool negative = false;
@@ -79,6 +115,10 @@ NumberResult<double> parseDouble(const char* first, const char* last) {
   }
 
   double magnitude = 0.0;
+  const char* stop = nullptr;
+  if (fastDecimal(p, last, magnitude, stop)) {
+    return {negative ? -magnitude : magnitude, stop, NumberStatus::ok};
+  }
   const auto [end, ec] =
       std::from_chars(p, last, magnitude, std::chars_format::general);
   if (ec == std::errc::invalid_argument) {

@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "input/input_error.h"
 
 namespace borehole {
 namespace {
+
+// Files at least this large are read by two threads.
+constexpr std::size_t kParallelBytes = std::size_t{8} << 20;
 
 std::string systemReason(int error) { return std::strerror(error); }
 
@@ -23,23 +28,104 @@ struct Descriptor {
   }
 };
 
-// Removes the CR of each CR LF pair in place; a lone CR stays.
-void dropCrBeforeLf(std::string& text) {
-  char* data = text.data();
-  const std::size_t size = text.size();
+// Reads up to n bytes at offset into out; the bytes read, or -1 with errno.
+long long readAt(int fd, char* out, std::size_t n, off_t offset) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, out + done, n - done,
+                                offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long long>(done);
+}
+
+// A regular file of known size: both halves at once when it is large. The
+// text is what was there to read; a file that grows meanwhile is read on
+// to its end.
+std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t size) {
+  // One byte more than the file holds, to see whether it grew.
+  text.resize(size + 1);
+  long long first = 0, second = 0;
+  int firstError = 0, secondError = 0;
+  const std::size_t half = size >= kParallelBytes ? size / 2 : size;
+  auto readSecond = [&] {
+    second = readAt(fd, text.data() + half, size - half, static_cast<off_t>(half));
+    if (second < 0) secondError = errno;
+  };
+  std::thread worker;
+  if (half < size) {
+    try {
+      worker = std::thread(readSecond);
+    } catch (const std::system_error&) {
+      readSecond();
+    }
+  }
+  first = readAt(fd, text.data(), half, 0);
+  if (first < 0) firstError = errno;
+  if (worker.joinable()) worker.join();
+  if (first < 0 || second < 0) {
+    throw InputError(path, 0, "cannot read: " + systemReason(first < 0 ? firstError : secondError));
+  }
+  // A file that shrank: the text ends where the first gap begins.
+  if (static_cast<std::size_t>(first) < half) return static_cast<std::size_t>(first);
+  std::size_t got = half + static_cast<std::size_t>(second);
+  if (got < size) return got;
+  // A file that grew meanwhile: read on to its end.
+  for (std::size_t chunk = 1;; chunk = 65536) {
+    text.resize(got + chunk, got);
+    const long long more = readAt(fd, text.data() + got, chunk, static_cast<off_t>(got));
+    if (more < 0) throw InputError(path, 0, "cannot read: " + systemReason(errno));
+    got += static_cast<std::size_t>(more);
+    if (static_cast<std::size_t>(more) < chunk) return got;
+  }
+}
+
+// A pipe or a device: read until its end.
+std::size_t readStream(int fd, const char* path, TextBuffer& text) {
+  std::size_t got = 0;
+  text.resize(65536);
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() * 2, got);
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw InputError(path, 0, "cannot read: " + systemReason(errno));
+    }
+    if (n == 0) return got;
+    got += static_cast<std::size_t>(n);
+  }
+}
+
+// Removes the CR of each CR LF pair in place; a lone CR stays. The new size.
+std::size_t dropCrBeforeLf(char* data, std::size_t size) {
   const void* firstCr = std::memchr(data, '\r', size);
-  if (firstCr == nullptr) return;
+  if (firstCr == nullptr) return size;
   std::size_t out = static_cast<std::size_t>(static_cast<const char*>(firstCr) - data);
   for (std::size_t in = out; in < size; ++in) {
     if (data[in] == '\r' && in + 1 < size && data[in + 1] == '\n') continue;
     data[out++] = data[in];
   }
-  text.resize(out);
+  return out;
 }
 
 }  // namespace
 
-TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
+void TextBuffer::resize(std::size_t n, std::size_t keep) {
+  if (n > capacity_) {
+    std::unique_ptr<char[]> bigger(new char[n]);
+    if (keep > 0) std::memcpy(bigger.get(), data_.get(), std::min(keep, size_));
+    data_ = std::move(bigger);
+    capacity_ = n;
+  }
+  size_ = n;
+}
+
+TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
   Descriptor file{::open(path, O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) {
     throw InputError(path, 0, "cannot open: " + systemReason(errno));
@@ -51,42 +137,42 @@ TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
   if (S_ISDIR(info.st_mode)) {
     throw InputError(path, 0, "cannot read: it is a directory, not a file");
   }
-
-  // Size the buffer from the file when it has a size, then read until the
-  // end, so that pipes and files that grow are read whole too.
   std::size_t size = 0;
-  std::size_t chunk = S_ISREG(info.st_mode) && info.st_size > 0
-                          ? static_cast<std::size_t>(info.st_size) + 1
-                          : 65536;
-  text.resize(chunk);
-  for (;;) {
-    if (size == text.size()) text.resize(text.size() * 2);
-    const ssize_t got = ::read(file.fd, text.data() + size, text.size() - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw InputError(path, 0, "cannot read: " + systemReason(errno));
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+  try {
+    size = S_ISREG(info.st_mode) && info.st_size > 0
+               ? readRegular(file.fd, path, text, static_cast<std::size_t>(info.st_size))
+               : readStream(file.fd, path, text);
+  } catch (const std::bad_alloc&) {
+    throw InputError(path, 0, "cannot read: not enough memory for its " +
+                                  std::to_string(info.st_size) + " bytes");
   }
-  text.resize(size);
 
   TextInfo result;
-  const void* tab =
-      tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
+  const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
   if (tab != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
     result.cutAtTab = true;
-    result.tabLine = lineAt(text, at);
-    text.resize(at);
+    result.tabLine = lineAt(text.data(), size, at);
+    size = at;
   }
-  dropCrBeforeLf(text);
+  text.resize(dropCrBeforeLf(text.data(), size), size);
   return result;
 }
 
-int lineAt(const std::string& text, std::size_t pos) {
-  pos = std::min(pos, text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
+  TextBuffer buffer;
+  const TextInfo info = readText(path, buffer, tabs);
+  text.assign(buffer.data(), buffer.size());
+  return info;
+}
+
+int lineAt(const char* text, std::size_t size, std::size_t pos) {
+  pos = std::min(pos, size);
+  return 1 + static_cast<int>(std::count(text, text + pos, '\n'));
+}
+
+int lastLine(const char* text, std::size_t size) {
+  return lineAt(text, size, size > 0 ? size - 1 : 0);
 }
 
 std::string excerpt(const char* first, const char* last, std::size_t maxChars) {

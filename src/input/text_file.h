@@ -1,8 +1,9 @@
-// Loading an input file's text in one read, as both readers take it: up to
-// the first TAB, with each CR LF pair turned into one LF.
+// Loading an input file's text, as both readers take it: up to the first
+// TAB, with each CR LF pair turned into one LF.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace borehole {
@@ -16,19 +17,42 @@ struct TextInfo {
   int tabLine = 0;        // the line of that TAB (1-based), when cut
 };
 
+// A file's text in memory. Unlike a string it is never filled with zeros
+// before the read, and its room is kept from one file to the next, so a
+// reader that loads many grids allocates once for the largest.
+class TextBuffer {
+public:
+  const char* data() const { return data_.get(); }
+  char* data() { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+  // Makes room for n bytes and sets the size to n; the first keep bytes are
+  // kept, the rest is left unset.
+  void resize(std::size_t n, std::size_t keep = 0);
+
+private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // Replaces text with the content of the file at path, up to and not
-// including its first TAB, and drops the CR of every CR LF pair. The
-// string's capacity is reused, so a reader that loads many files allocates
-// once for the largest. Throws InputError naming the path, with the system's
-// reason, when the file cannot be opened or read (a directory included).
+// including its first TAB (unless tabs is keep), and drops the CR of every
+// CR LF pair. A large file is read by two threads at once. Throws
+// InputError naming the path, with the system's reason, when the file
+// cannot be opened or read (a directory included).
+TextInfo readText(const char* path, TextBuffer& text,
+                  TabHandling tabs = TabHandling::cut);
 TextInfo readText(const char* path, std::string& text,
                   TabHandling tabs = TabHandling::cut);
 
 // The 1-based line that holds text[pos]: one more than the LFs before it.
-int lineAt(const std::string& text, std::size_t pos);
+int lineAt(const char* text, std::size_t size, std::size_t pos);
+// The last line that holds anything, where a text that ends too soon ends.
+int lastLine(const char* text, std::size_t size);
 
-// At most maxChars of text starting at pos, up to the line's end, for
-// quoting in a message; non-printing bytes are shown as '?'.
+// At most maxChars of text from first, up to the line's end, for quoting in
+// a message; bytes that do not print are shown as '?'.
 std::string excerpt(const char* first, const char* last,
                     std::size_t maxChars = 40);
 
