@@ -151,6 +151,9 @@ TEST(GridFile, ZeroColumnsOrRowsGiveAGridOfNoNodes) {
     load(grid, file);
     EXPECT_EQ(grid.getNumberPoints(), 0);
     EXPECT_TRUE(nodesOf(grid).empty());
+    // Found by fuzzing: no nodes and no arrays must not reach memcpy with
+    // null pointers.
+    grid.getPoints(nullptr, nullptr, nullptr);
   }
 }
 

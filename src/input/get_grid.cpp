@@ -1,5 +1,6 @@
 #include "input/get_grid.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -34,6 +35,10 @@ std::string plural(long long n, const char* word) {
 void getGRID::setFile(const char* path) { filePath = path; }
 
 void getGRID::getPointsFromFile() { textInfo = readText(filePath, fileContent); }
+
+void getGRID::setText(const char* data, std::size_t size) {
+  textInfo = takeText(data, size, fileContent);
+}
 
 void getGRID::analyze_file_content() {
   const char* text = fileContent.data();
@@ -194,7 +199,7 @@ void getGRID::getPoints(double* x, double* y, double* z) const {
       y[k] = rowY;
     }
   }
-  std::memcpy(z, pointsZ.get(), static_cast<std::size_t>(numberPoints) * sizeof(double));
+  std::copy_n(pointsZ.get(), numberPoints, z);
 }
 
 void getGRID::getBoundaries(double* bounds) const {

@@ -29,6 +29,9 @@ public:
   // Loads the grid text in one read. Throws InputError when the file cannot
   // be opened or read.
   void getPointsFromFile();
+  // In place of getPointsFromFile: the text of a grid already in memory,
+  // taken as a file's would be (TAB cut, CR LF). setFile names it.
+  void setText(const char* data, std::size_t size);
 
   // Parses the text and replaces the counts, the extent and the nodes.
   // Node k = row * numberCols + column lies at

@@ -41,6 +41,12 @@ void getProjectFile::setFile(const char* path) { filePath = path; }
 
 void getProjectFile::getLinesProjectFile() { readText(filePath, fileContent); }
 
+void getProjectFile::setText(const char* data, std::size_t size) {
+  TextBuffer buffer;
+  takeText(data, size, buffer);
+  fileContent.assign(buffer.data(), buffer.size());
+}
+
 void getProjectFile::analyzeProjectFileContent() {
   char* text = fileContent.data();
   const std::size_t size = fileContent.size();

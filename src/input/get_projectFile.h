@@ -24,6 +24,9 @@ public:
 
   // Loads the project text. Throws InputError when the file cannot be read.
   void getLinesProjectFile();
+  // In place of getLinesProjectFile: the text of a project already in
+  // memory, taken as a file's would be (TAB cut, CR LF). setFile names it.
+  void setText(const char* data, std::size_t size);
 
   // Parses the text, cutting its fields in place. Throws InputError (file,
   // line, message) for: no count on line 1, a count below 1 or beyond the

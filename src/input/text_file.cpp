@@ -113,23 +113,43 @@ std::size_t dropCrBeforeLf(char* data, std::size_t size) {
   return out;
 }
 
+// The TAB cut and the CR LF pairs, on the first size bytes of text.
+TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs) {
+  TextInfo result;
+  const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
+  if (tab != nullptr) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
+    result.cutAtTab = true;
+    result.tabLine = lineAt(text.data(), size, at);
+    size = at;
+  }
+  text.resize(dropCrBeforeLf(text.data(), size), size);
+  return result;
+}
+
 }  // namespace
 
 void TextBuffer::resize(std::size_t n, std::size_t keep) {
-  if (n > capacity_) {
-    std::unique_ptr<char[]> bigger(new char[n]);
+  // Always some room, so that data() never is null, not even for no text.
+  if (n > capacity_ || !data_) {
+    const std::size_t room = std::max<std::size_t>(n, 1);
+    std::unique_ptr<char[]> bigger(new char[room]);
     if (keep > 0) std::memcpy(bigger.get(), data_.get(), std::min(keep, size_));
     data_ = std::move(bigger);
-    capacity_ = n;
+    capacity_ = room;
   }
   size_ = n;
 }
 
 TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
-  Descriptor file{::open(path, O_RDONLY | O_CLOEXEC)};
+  // Opening a FIFO that nobody writes would wait for a writer forever:
+  // open without waiting, then read as usual (no writer reads as empty).
+  Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) {
     throw InputError(path, 0, "cannot open: " + systemReason(errno));
   }
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) {
     throw InputError(path, 0, "cannot read: " + systemReason(errno));
@@ -147,16 +167,14 @@ TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
                                   std::to_string(info.st_size) + " bytes");
   }
 
-  TextInfo result;
-  const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
-  if (tab != nullptr) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
-    result.cutAtTab = true;
-    result.tabLine = lineAt(text.data(), size, at);
-    size = at;
-  }
-  text.resize(dropCrBeforeLf(text.data(), size), size);
-  return result;
+  return finishText(text, size, tabs);
+}
+
+TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
+                  TabHandling tabs) {
+  buffer.resize(size);
+  if (size > 0) std::memcpy(buffer.data(), data, size);
+  return finishText(buffer, size, tabs);
 }
 
 TextInfo readText(const char* path, std::string& text, TabHandling tabs) {

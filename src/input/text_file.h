@@ -46,6 +46,12 @@ TextInfo readText(const char* path, TextBuffer& text,
 TextInfo readText(const char* path, std::string& text,
                   TabHandling tabs = TabHandling::cut);
 
+// Takes text already in memory as readText takes a file's: copies it into
+// buffer, cuts it at the first TAB (unless tabs is keep) and drops the CR of
+// every CR LF pair.
+TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
+                  TabHandling tabs = TabHandling::cut);
+
 // The 1-based line that holds text[pos]: one more than the LFs before it.
 int lineAt(const char* text, std::size_t size, std::size_t pos);
 // The last line that holds anything, where a text that ends too soon ends.

@@ -1,0 +1,143 @@
+// Both programs on malformed input: a refusal with exit status 1, one
+// message on standard error that names the file, nothing on standard
+// output, no signal, no hang, no sanitizer report.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace borehole {
+namespace {
+
+const std::string kCorpus = BOREHOLE_BAD_INPUT;
+
+struct Program {
+  const char* path;
+  const char* prefix;
+};
+const Program kPrograms[] = {{BOREHOLE_VIEWER, "virtual-borehole: "},
+                             {BOREHOLE_LOG, "virtual-borehole-log: "}};
+
+// Runs both programs on project (from folder cwd) and checks the refusal.
+// logPrints: the log prints the records of the locations it could place.
+void expectRefused(const std::string& cwd, const std::string& project,
+                   const std::string& named, bool logPrints = false) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(std::string(program.path) + " " + project);
+    const RunResult r = runProgram(program.path, {project}, cwd, 30);
+    EXPECT_FALSE(r.timedOut) << "did not end";
+    EXPECT_EQ(r.signal, 0) << "ended by a signal";
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    const bool isLog = std::string(program.prefix) == "virtual-borehole-log: ";
+    if (!(isLog && logPrints)) {
+      EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(r.err.rfind(program.prefix, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(named), std::string::npos) << "names not " << named << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    for (const char* report : {"Sanitizer", "runtime error"}) {
+      EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST(BadInput, EveryCaseOfTheCorpusIsRefused) {
+  std::ifstream manifest(kCorpus + "/cases.tsv");
+  ASSERT_TRUE(manifest) << "no cases.tsv";
+  std::string line;
+  int cases = 0;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string project, named, what, flags;
+    std::getline(fields, project, '\t');
+    std::getline(fields, named, '\t');
+    std::getline(fields, what, '\t');
+    std::getline(fields, flags, '\t');
+    SCOPED_TRACE(what);
+    expectRefused(kCorpus, project, named, flags == "log-prints");
+    ++cases;
+  }
+  EXPECT_GT(cases, 20);
+}
+
+// A temporary folder for generated cases, removed with its files.
+class Folder {
+public:
+  Folder() {
+    char pattern[] = "/tmp/borehole-bad-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~Folder() {
+    for (const auto& f : files_) std::remove((path_ + "/" + f).c_str());
+    rmdir(path_.c_str());
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << text;
+    files_.push_back(name);
+  }
+  void note(const std::string& name) { files_.push_back(name); }
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+// Every prefix of text that ends where a field ends, short of the whole.
+std::vector<std::string> cutsAtEveryField(const std::string& text) {
+  std::vector<std::string> cuts{""};
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\n' || c == ',' || c == '(' || c == ')') {
+      cuts.push_back(text.substr(0, i + 1));
+    }
+  }
+  return cuts;
+}
+
+TEST(BadInput, AProjectCutShortAtAnyFieldIsRefused) {
+  Folder folder;
+  folder.write("a.grd", "DSAA\n2 2\n0 1\n0 1\n1 4\n1 2 3 4\n");
+  const std::string project =
+      "2\n1 a.grd Top (10,20,30)\n2 a.grd Base (40,50,60)\n0.5\n0.5\n10\n";
+  for (const std::string& cut : cutsAtEveryField(project)) {
+    folder.write("cut.prj", cut);
+    expectRefused(folder.path(), "cut.prj", "cut.prj");
+  }
+}
+
+TEST(BadInput, AGridCutShortAtAnyFieldIsRefused) {
+  Folder folder;
+  folder.write("cut.prj", "1\n1 cut.grd Top (10,20,30)\n0.5\n0.5\n10\n");
+  const std::string grid = "DSAA\n2 2\n0 1\n0 1\n1 4\n1 2 3 4\n";
+  for (const std::string& cut : cutsAtEveryField(grid)) {
+    folder.write("cut.grd", cut);
+    expectRefused(folder.path(), "cut.prj", "cut.grd");
+  }
+}
+
+TEST(BadInput, ProjectsThatAreNoFilesAreRefused) {
+  Folder folder;
+  mkdir((folder.path() + "/folder.prj").c_str(), 0755);
+  folder.note("folder.prj");
+  symlink("nowhere.prj", (folder.path() + "/dangling.prj").c_str());
+  folder.note("dangling.prj");
+  // Regression: a FIFO that nobody writes hung the reader in open().
+  mkfifo((folder.path() + "/fifo.prj").c_str(), 0644);
+  folder.note("fifo.prj");
+  folder.write("file.prj", "1\n");
+  for (const char* project : {"folder.prj", "dangling.prj", "missing.prj", "fifo.prj",
+                              "file.prj/inside.prj"}) {
+    expectRefused(folder.path(), project, project);
+  }
+}
+
+}  // namespace
+}  // namespace borehole
