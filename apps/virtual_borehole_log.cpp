@@ -1,5 +1,5 @@
 // virtual-borehole-log PROJECT_FILE [--at X,Y]... [--locations FILE]
-//                      [--format table|csv|json]
+//                      [--format table|csv|json|svg] [--width PX] [--height PX]
 // Prints the column at one or many locations, for scripts and terminals.
 #include <CLI/CLI.hpp>
 #include <map>
@@ -15,6 +15,7 @@
 #include "model/locations.h"
 #include "model/slice_table.h"
 #include "render/log_format.h"
+#include "render/svg_format.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> ats;
   std::string locationsPath;
   std::string formatName = "table";
-  const std::map<std::string, LogFormat> formats = {
-      {"table", LogFormat::table}, {"csv", LogFormat::csv}, {"json", LogFormat::json}};
+  int width = 200, height = 800;
+  const std::map<std::string, LogFormat> formats = {{"table", LogFormat::table},
+                                                    {"csv", LogFormat::csv},
+                                                    {"json", LogFormat::json},
+                                                    {"svg", LogFormat::svg}};
   app.add_option("PROJECT_FILE", projectPath, "the project file")->required();
   app.add_option("--at", ats,
                  "a location X,Y (repeatable); the project's own when none "
@@ -57,9 +61,17 @@ int main(int argc, char** argv) {
                  "a file of locations, one 'X,Y' or 'X Y' a line; - reads "
                  "standard input")
       ->type_name("FILE");
-  app.add_option("--format", formatName, "table (the default), csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json"}))
+  app.add_option("--format", formatName,
+                 "table (the default), csv, json, or svg: the window's picture, "
+                 "one panel per location")
+      ->check(CLI::IsMember({"table", "csv", "json", "svg"}))
       ->type_name("FORMAT");
+  app.add_option("--width", width, "svg: the width of a panel in pixels (200)")
+      ->check(CLI::Range(1, 100000))
+      ->type_name("PX");
+  app.add_option("--height", height, "svg: the height of a panel in pixels (800)")
+      ->check(CLI::Range(1, 100000))
+      ->type_name("PX");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -115,6 +127,7 @@ int main(int argc, char** argv) {
       case LogFormat::table: writeTable(std::cout, table, borehole.columns); break;
       case LogFormat::csv: writeCsv(std::cout, table, borehole.columns); break;
       case LogFormat::json: writeJson(std::cout, table, borehole.columns); break;
+      case LogFormat::svg: writeSvg(std::cout, table, borehole.columns, width, height); break;
     }
     std::cout.flush();
 

@@ -11,7 +11,7 @@
 
 namespace borehole {
 
-enum class LogFormat { table, csv, json };
+enum class LogFormat { table, csv, json, svg };
 
 // What one slice shows at one location: ok, blank (a blanked value), or
 // outside (the location lies outside the grid).

@@ -6,24 +6,11 @@
 
 #include <algorithm>
 
+#include "window_picture.h"
 #include "x_session.h"
 
 namespace borehole {
 namespace {
-
-// window.prj: values 100, 80, 50 at scale 100, so band 0 runs from y = 0.9
-// to 0.7 and band 1 from 0.7 to 0.4. Slice 0 is (255, 0, 256): a component
-// of 255 draws at 255/256 of full intensity, 254 of 255, and only 256 at
-// full. Slice 1 is (0, 256, 255). Components that scale to whole pixel
-// values keep the check exact whatever dithering the GL does.
-const Rgb kBand0{254, 0, 255};
-const Rgb kBand1{0, 255, 254};
-const Rgb kBlack{0, 0, 0};
-const Rgb kWhite{255, 255, 255};
-
-// Drawing coordinates to the pixel of a window of the given size.
-int px(double x, int width) { return static_cast<int>((x + 1) / 2 * width); }
-int py(double y, int height) { return static_cast<int>((1 - y) / 2 * height); }
 
 bool anyWhite(const Image& image, int x0, int y0, int x1, int y1) {
   for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
@@ -53,17 +40,9 @@ void expectPicture(const Image& image, int w, int h) {
   SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
   ASSERT_EQ(image.width, w);
   ASSERT_EQ(image.height, h);
-  const int columnMiddle = px(-0.15, w);
-  EXPECT_EQ(image.at(columnMiddle, py(0.8, h)), kBand0);
-  EXPECT_EQ(image.at(px(-0.29, w), py(0.89, h)), kBand0);
-  EXPECT_EQ(image.at(px(-0.01, w), py(0.71, h)), kBand0);
-  EXPECT_EQ(image.at(columnMiddle, py(0.55, h)), kBand1);
-  EXPECT_EQ(image.at(px(-0.01, w), py(0.41, h)), kBand1);
-  // Background above, below and beside the column.
-  EXPECT_EQ(image.at(columnMiddle, py(0.95, h)), kBlack);
-  EXPECT_EQ(image.at(columnMiddle, py(0.2, h)), kBlack);
-  EXPECT_EQ(image.at(px(-0.5, w), py(0.6, h)), kBlack);
-  EXPECT_EQ(image.at(px(0.9, w), py(-0.5, h)), kBlack);
+  for (const Sample& s : bandSamples()) {
+    EXPECT_EQ(image.at(px(s.x, w), py(s.y, h)), s.colour) << "at " << s.x << ", " << s.y;
+  }
   // Labels start at their points, the glyphs standing on the baseline: the
   // value labels at x = -0.9 and the thickness labels at x = 0.1.
   const double valueY[] = {0.9, 0.7, 0.4};

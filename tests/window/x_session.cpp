@@ -50,19 +50,6 @@ void sleepSeconds(double seconds) {
   nanosleep(&t, nullptr);
 }
 
-bool Image::savePpm(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-  for (const Rgb& p : pixels) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(p.red),
-                                  static_cast<unsigned char>(p.green),
-                                  static_cast<unsigned char>(p.blue)};
-    std::fwrite(rgb, 1, 3, f);
-  }
-  return std::fclose(f) == 0;
-}
-
 XSession::XSession() {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
@@ -94,6 +81,9 @@ XSession::XSession() {
   name_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot open display " + name_);
+  // Xlib's default handler ends the process on any error, such as reading a
+  // window that goes away; a test reports what it sees instead.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 XSession::~XSession() {
@@ -148,8 +138,12 @@ void XSession::geometry(Window w, int& x, int& y, int& width, int& height) {
 Image XSession::capture(Window w) {
   XSync(display_, False);
   XWindowAttributes attributes;
-  XGetWindowAttributes(display_, w, &attributes);
   Image image;
+  // A window not yet mapped has no pixels to read: an empty image, and the
+  // caller waits on.
+  if (!XGetWindowAttributes(display_, w, &attributes) || attributes.map_state != IsViewable) {
+    return image;
+  }
   XImage* x = XGetImage(display_, w, 0, 0, static_cast<unsigned>(attributes.width),
                         static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (x == nullptr) return image;

@@ -5,32 +5,12 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "image.h"
+
 namespace borehole {
-
-struct Rgb {
-  int red, green, blue;
-  bool operator==(const Rgb& o) const {
-    return red == o.red && green == o.green && blue == o.blue;
-  }
-  friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-  }
-};
-
-// An image of a window, row by row from its top-left pixel.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<Rgb> pixels;
-  Rgb at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * width + x)];
-  }
-  // Writes a binary PPM file.
-  bool savePpm(const std::string& path) const;
-};
 
 // Xvfb on a display number of its own choosing, stopped with the session.
 class XSession {

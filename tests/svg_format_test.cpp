@@ -1,0 +1,191 @@
+#include "render/svg_format.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace borehole {
+namespace {
+
+SliceTable workedExample() {
+  SliceTable t;
+  t.projectPath = "window.prj";
+  t.numberLayers = t.numLayers = 3;
+  t.slName = {"Sand & <gravel>", "Clay", "Rock"};
+  t.red = {colourIntensity(255), colourIntensity(0), 0};
+  t.green = {colourIntensity(0), colourIntensity(256), 0};
+  t.blue = {colourIntensity(128), colourIntensity(-1), 0};
+  t.colourWritten = {{{255, 0, 128}}, {{0, 256, -1}}, {{0, 0, 0}}};
+  t.prjParams[2] = 100;
+  return t;
+}
+
+struct Element {
+  std::string tag;
+  double x, y, width, height;
+  std::string fill, text;
+};
+
+double attribute(const std::string& tag, const char* name) {
+  const std::regex pattern(std::string(" ") + name + "=\"([^\"]*)\"");
+  std::smatch m;
+  return std::regex_search(tag, m, pattern) ? std::stod(m[1]) : -1;
+}
+
+std::string fillOf(const std::string& tag) {
+  std::smatch m;
+  return std::regex_search(tag, m, std::regex(" fill=\"([^\"]*)\"")) ? m[1].str() : "";
+}
+
+// The panels of a document: each panel's offset and its rect and text
+// elements, in document order; the clip path's rectangle is not drawn.
+struct Panel {
+  double offset;
+  std::vector<Element> elements;
+};
+
+std::vector<Panel> parsePanels(const std::string& svg) {
+  std::vector<Panel> panels;
+  const std::regex element(
+      R"re(<clipPath[^>]*><rect[^>]*/></clipPath>|<g id="panel\d+" transform="translate\(([0-9.]+) 0\)">|<rect ([^>]*)/>|<text ([^>]*)>([^<]*)</text>)re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (m[1].matched) {
+      panels.push_back({std::stod(m[1]), {}});
+    } else if (m[2].matched && !panels.empty()) {
+      const std::string tag = " " + m[2].str();
+      panels.back().elements.push_back({"rect", attribute(tag, "x"), attribute(tag, "y"),
+                                        attribute(tag, "width"), attribute(tag, "height"),
+                                        fillOf(tag), ""});
+    } else if (m[3].matched && !panels.empty()) {
+      const std::string tag = " " + m[3].str();
+      panels.back().elements.push_back(
+          {"text", attribute(tag, "x"), attribute(tag, "y"), 0, 0, fillOf(tag), m[4].str()});
+    }
+  }
+  return panels;
+}
+
+std::string svgOf(const SliceTable& t, const std::vector<LocationColumn>& columns) {
+  std::ostringstream out;
+  writeSvg(out, t, columns, 200, 800);
+  return out.str();
+}
+
+const LocationColumn kInside{{1, 2}, Cell{0, 0, 0}, {100, 80, 50}};
+const LocationColumn kOutside{{999, 2}, std::nullopt, {}};
+
+TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
+  const SliceTable t = workedExample();
+  const std::string svg = svgOf(t, {kInside});
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"200\" height=\"800\"", 0), 0u);
+  const auto panels = parsePanels(svg);
+  ASSERT_EQ(panels.size(), 1u);
+  const auto& e = panels[0].elements;
+  // Background, two bands, three value labels, two thickness labels.
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_EQ(e[0].tag, "rect");
+  EXPECT_EQ(e[0].fill, "#000000");
+  EXPECT_EQ(e[0].width, 200);
+  EXPECT_EQ(e[0].height, 800);
+
+  const Frame frame = layoutFrame(t, kInside.zValue);
+  const char* fills[] = {"#fe0080", "#00ff00"};  // 255 draws as 254, -1 as 0
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const Band& b = frame.bands[k];
+    const Element& r = e[1 + k];
+    EXPECT_DOUBLE_EQ(r.x, panelX(b.left, 200));
+    EXPECT_DOUBLE_EQ(r.width, panelX(b.right, 200) - panelX(b.left, 200));
+    EXPECT_DOUBLE_EQ(r.y, panelY(b.top, 800));
+    EXPECT_DOUBLE_EQ(r.height, panelY(b.bottom, 800) - panelY(b.top, 800));
+    EXPECT_EQ(r.fill, fills[k]);
+  }
+  // By hand: band 0 from y 0.9 to 0.7 is rows 40 to 120, columns 70 to 100.
+  EXPECT_NEAR(e[1].x, 70, 1e-4);
+  EXPECT_NEAR(e[1].y, 40, 1e-4);
+  EXPECT_NEAR(e[1].height, 80, 1e-4);
+  EXPECT_NEAR(e[2].y + e[2].height, 240, 1e-4);
+
+  const std::vector<std::string> texts = {"100.00", "80.00", "50.00",
+                                          "20.00, Sand &amp; &lt;gravel&gt;", "30.00, Clay"};
+  const std::vector<Label> labels = {frame.valueLabels[0], frame.valueLabels[1],
+                                     frame.valueLabels[2], frame.thicknessLabels[0],
+                                     frame.thicknessLabels[1]};
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    SCOPED_TRACE(texts[k]);
+    const Element& text = e[3 + k];
+    EXPECT_EQ(text.tag, "text");
+    EXPECT_EQ(text.text, texts[k]);
+    EXPECT_EQ(text.fill, "#ffffff");
+    EXPECT_DOUBLE_EQ(text.x, panelX(labels[k].x, 200));
+    EXPECT_DOUBLE_EQ(text.y, panelY(labels[k].y, 800));
+  }
+  EXPECT_NEAR(e[6].x, 110, 1e-4);  // the first thickness label at (0.1, 0.8)
+  EXPECT_NEAR(e[6].y, 80, 1e-4);
+}
+
+TEST(Svg, LocationsStandSideBySideAndOneOutsideIsBackgroundAlone) {
+  const auto panels = parsePanels(svgOf(workedExample(), {kInside, kOutside, kInside}));
+  ASSERT_EQ(panels.size(), 3u);
+  EXPECT_EQ(panels[0].offset, 0);
+  EXPECT_EQ(panels[1].offset, 200);
+  EXPECT_EQ(panels[2].offset, 400);
+  ASSERT_EQ(panels[1].elements.size(), 1u);
+  EXPECT_EQ(panels[1].elements[0].fill, "#000000");
+  EXPECT_EQ(panels[2].elements.size(), panels[0].elements.size());
+  const std::string svg = svgOf(workedExample(), {kInside, kOutside});
+  EXPECT_NE(svg.find("width=\"400\" height=\"800\" viewBox=\"0 0 400 800\""), std::string::npos);
+  EXPECT_NE(svg.find("<clipPath id=\"panel1-clip\">"), std::string::npos);
+}
+
+TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
+  // 100 -> 0 at scale 10 runs far below the window: the band is cut by the
+  // clip path, the second value label starts below the panel and is not drawn.
+  SliceTable t = workedExample();
+  t.numberLayers = t.numLayers = 2;
+  t.prjParams[2] = 10;
+  const auto panels = parsePanels(svgOf(t, {{{1, 2}, Cell{0, 0, 0}, {100, 0}}}));
+  ASSERT_EQ(panels.size(), 1u);
+  std::vector<std::string> texts;
+  for (const Element& e : panels[0].elements) {
+    if (e.tag == "text") texts.push_back(e.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"100.00"}));
+}
+
+TEST(Svg, ColoursAreClampedScaledAndRounded) {
+  struct Case {
+    int written, byte;
+  };
+  const Case cases[] = {{0, 0}, {64, 64}, {128, 128}, {255, 254}, {256, 255}, {300, 255}, {-1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(colourByte(colourIntensity(c.written)), c.byte);
+  }
+}
+
+TEST(Svg, TextIsEscapedAndInvalidUtf8Replaced) {
+  struct Case {
+    std::string text, xml;
+  };
+  const Case cases[] = {
+      {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d&apos;"},
+      {"Kies \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "Kies \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"bad\xFF", "bad\xEF\xBF\xBD"},
+      {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong\xC0\xAF", "overlong\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate\xED\xA0\x80", "surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"bell\x07", "bell\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(xmlText(c.text), c.xml);
+  }
+}
+
+}  // namespace
+}  // namespace borehole
