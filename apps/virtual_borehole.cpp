@@ -11,6 +11,7 @@
 #include "input/get_projectFile.h"
 #include "input/input_error.h"
 #include "model/column.h"
+#include "model/slice_reading.h"
 #include "model/slice_table.h"
 #include "render/borehole_gl.h"
 
@@ -73,6 +74,15 @@ int main(int argc, char** argv) {
                               ") is blanked at the location; its value " +
                               shortText(zValue[k]) + " is drawn as it is");
     }
+  }
+  // Surfaces that cross: a later one above an earlier one at the location.
+  const auto readings = readingsOf({{}, Cell{}, zValue, {}, {}}, table.numberLayers);
+  for (std::size_t k = 0; k + 1 < readings.size(); ++k) {
+    if (readings[k].status != SliceStatus::crossing) continue;
+    report("warning: ", "slice " + std::to_string(k + 1) + " '" + table.slName[k + 1] +
+                            "' (" + shortText(zValue[k + 1]) + ") lies above slice " +
+                            std::to_string(k) + " '" + table.slName[k] + "' (" +
+                            shortText(zValue[k]) + ") at the location: the surfaces cross");
   }
   setBoreholeState(&table, &zValue);
 

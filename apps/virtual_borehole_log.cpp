@@ -1,5 +1,6 @@
 // virtual-borehole-log PROJECT_FILE [--at X,Y]... [--locations FILE]
 //                      [--format table|csv|json|svg] [--width PX] [--height PX]
+//                      [--method cell|bilinear]
 // Prints the column at one or many locations, for scripts and terminals.
 #include <CLI/CLI.hpp>
 #include <map>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   std::string locationsPath;
   std::string formatName = "table";
   int width = 200, height = 800;
+  std::string methodName = "cell";
   const std::map<std::string, LogFormat> formats = {{"table", LogFormat::table},
                                                     {"csv", LogFormat::csv},
                                                     {"json", LogFormat::json},
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
                  "one panel per location")
       ->check(CLI::IsMember({"table", "csv", "json", "svg"}))
       ->type_name("FORMAT");
+  app.add_option("--method", methodName,
+                 "cell (the default, the window's rule): the node of the cell "
+                 "that holds the location; bilinear: interpolated from the four "
+                 "nodes around it")
+      ->check(CLI::IsMember({"cell", "bilinear"}))
+      ->type_name("METHOD");
   app.add_option("--width", width, "svg: the width of a panel in pixels (200)")
       ->check(CLI::Range(1, 100000))
       ->type_name("PX");
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
   }
 
   const LogFormat format = formats.at(formatName);
+  const Method method = methodName == "bilinear" ? Method::bilinear : Method::cell;
   std::vector<Location> at;
   std::vector<Source> sources;
   for (const std::string& text : ats) {
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
     }
 
     getGRID grid;
-    const Borehole borehole = extractColumns(table, grid, at);
+    const Borehole borehole = extractColumns(table, grid, at, method);
 
     switch (format) {
       case LogFormat::table: writeTable(std::cout, table, borehole.columns); break;
@@ -139,7 +148,8 @@ int main(int argc, char** argv) {
       status = 1;
       const InputError outside(sources[i].file, sources[i].line,
                                outsideMessage(at[i], borehole.geometry,
-                                              table.gridPaths[0]));
+                                              table.gridPaths[0],
+                                              method == Method::bilinear));
       report(outside.what());
     }
     return status;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -161,6 +162,28 @@ TEST(ExtractColumns, RefusesGridsThatCannotServeNamingGridAndSlice) {
                                  " of " + file.path() + ")");
     }
   }
+}
+
+TEST(ExtractColumns, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
+  getProjectFile reader;
+  const SliceTable table = loadProject("readings.prj", reader);
+  getGRID grid;
+  // (5, 105): the cell rule takes node 3; the four nodes around are 0, 1, 3, 4.
+  const Borehole cell = extractColumns(table, grid, {{5, 105}});
+  EXPECT_EQ(cell.columns[0].zValue, (std::vector<double>{4, 3, 3}));
+  EXPECT_EQ(cell.columns[0].corners->nodes, (std::array<int, 4>{0, 1, 3, 4}));
+  EXPECT_EQ(cell.columns[0].cornerValues[1], (std::array<double, 4>{0, 1, 3, 9}));
+
+  const Borehole interpolated =
+      extractColumns(table, grid, {{5, 105}, {-3, 105}, {20, 110}}, Method::bilinear);
+  EXPECT_EQ(interpolated.columns[0].zValue, (std::vector<double>{3, 3.25, kBlankValue}));
+  // The cell rule's band below xMin is outside the nodes.
+  EXPECT_FALSE(interpolated.columns[1].cell.has_value());
+  // At the last node the blanked node 4 has no weight, but blanks the value.
+  EXPECT_EQ(interpolated.columns[2].zValue, (std::vector<double>{6, 5, kBlankValue}));
+  EXPECT_EQ(outsideMessage({-3, 105}, interpolated.geometry, "three_by_two.grd", true),
+            "the location (-3, 105) lies outside the grid of three_by_two.grd: X must lie "
+            "between 0 and 20 (both included), Y between 100 and 110 (both included)");
 }
 
 TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {

@@ -20,11 +20,17 @@ SliceTable threeSlices() {
   return t;
 }
 
+// A location with its four nodes' values, one with a blanked value, one
+// outside. The first's second slice lies above its first at one node, so
+// its thickness band reaches below 0.
 std::vector<LocationColumn> columns() {
+  const Corners corners{{10, 11, 14, 15}, 0, 0};
   return {
-      {{160, 150}, Cell{2, 2, 10}, {100.25, 80, 50.125}},
-      {{0.1, -2}, Cell{0, 0, 0}, {100, 1.70141e38, 40}},
-      {{999, 0}, std::nullopt, {}},
+      {{160, 150}, Cell{2, 2, 10}, {100.25, 80, 50.125}, corners,
+       {{100.25, 101, 99.5, 100}, {80, 79, 100.5, 81}, {50.125, 50, 51, 49}}},
+      {{0.1, -2}, Cell{0, 0, 0}, {100, 1.70141e38, 40}, corners,
+       {{100, 100, 100, 100}, {1.70141e38, 5, 5, 5}, {40, 40, 40, 40}}},
+      {{999, 0}, std::nullopt, {}, std::nullopt, {}},
   };
 }
 
@@ -32,16 +38,17 @@ TEST(LogFormat, CsvHasARowPerSlicePerLocationInShortestForm) {
   std::ostringstream out;
   writeCsv(out, threeSlices(), columns());
   EXPECT_EQ(out.str(),
-            "x,y,column,row,node,slice,name,value,thickness,status\n"
-            "160,150,2,2,10,0,Top,100.25,20.25,ok\n"
-            "160,150,2,2,10,1,\"Sand, \"\"wet\"\"\",80,29.875,ok\n"
-            "160,150,2,2,10,2,Base\xff,50.125,,ok\n"
-            "0.1,-2,0,0,0,0,Top,100,,ok\n"
-            "0.1,-2,0,0,0,1,\"Sand, \"\"wet\"\"\",,,blank\n"
-            "0.1,-2,0,0,0,2,Base\xff,40,,ok\n"
-            "999,0,,,,0,Top,,,outside\n"
-            "999,0,,,,1,\"Sand, \"\"wet\"\"\",,,outside\n"
-            "999,0,,,,2,Base\xff,,,outside\n");
+            "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+            "thickness_low,thickness_high\n"
+            "160,150,2,2,10,0,Top,100.25,20.25,ok,99.5,101,-1,22\n"
+            "160,150,2,2,10,1,\"Sand, \"\"wet\"\"\",80,29.875,ok,79,100.5,29,49.5\n"
+            "160,150,2,2,10,2,Base\xff,50.125,,ok,49,51,,\n"
+            "0.1,-2,0,0,0,0,Top,100,,ok,100,100,,\n"
+            "0.1,-2,0,0,0,1,\"Sand, \"\"wet\"\"\",,,blank,,,,\n"
+            "0.1,-2,0,0,0,2,Base\xff,40,,ok,40,40,,\n"
+            "999,0,,,,0,Top,,,outside,,,,\n"
+            "999,0,,,,1,\"Sand, \"\"wet\"\"\",,,outside,,,,\n"
+            "999,0,,,,2,Base\xff,,,outside,,,,\n");
 }
 
 TEST(LogFormat, TableShowsAHeadingAndARowPerSlice) {
@@ -49,16 +56,16 @@ TEST(LogFormat, TableShowsAHeadingAndARowPerSlice) {
   writeTable(out, threeSlices(), columns());
   EXPECT_EQ(out.str(),
             "location X 160, Y 150: column 2, row 2, node 10\n"
-            "slice  name          value  thickness\n"
-            "    0  Top          100.25      20.25\n"
-            "    1  Sand, \"wet\"   80.00      29.88\n"
-            "    2  Base\xff         50.12\n"
+            "slice  name          value  band of the nodes  thickness\n"
+            "    0  Top          100.25  [99.50 \u2026 101.00]      20.25\n"
+            "    1  Sand, \"wet\"   80.00  [79.00 \u2026 100.50]      29.88\n"
+            "    2  Base\xff         50.12  [49.00 \u2026 51.00]\n"
             "\n"
             "location X 0.1, Y -2: column 0, row 0, node 0\n"
-            "slice  name          value  thickness\n"
-            "    0  Top          100.00      blank\n"
-            "    1  Sand, \"wet\"   blank      blank\n"
-            "    2  Base\xff         40.00\n"
+            "slice  name          value  band of the nodes  thickness\n"
+            "    0  Top          100.00  [100.00 \u2026 100.00]      blank\n"
+            "    1  Sand, \"wet\"   blank  [blank]                blank\n"
+            "    2  Base\xff         40.00  [40.00 \u2026 40.00]\n"
             "\n"
             "location X 999, Y 0: outside the grid\n");
 }
@@ -82,11 +89,17 @@ TEST(LogFormat, JsonReadsBackToTheSameValues) {
   EXPECT_EQ(first["slices"][1]["color"], nlohmann::json({0, 300, -1}));
   EXPECT_TRUE(first["slices"][2]["thickness"].is_null());
   EXPECT_EQ(first["slices"][2]["name"], "Base\xEF\xBF\xBD");  // replaced
+  EXPECT_EQ(first["slices"][0]["low"], 99.5);
+  EXPECT_EQ(first["slices"][0]["high"], 101.0);
+  EXPECT_EQ(first["slices"][0]["thickness_low"], -1.0);
+  EXPECT_EQ(first["slices"][0]["thickness_high"], 22.0);
+  EXPECT_TRUE(first["slices"][2]["thickness_low"].is_null());
 
   const auto& blank = locations[1]["slices"];
   EXPECT_TRUE(blank[0]["thickness"].is_null());
   EXPECT_TRUE(blank[1]["value"].is_null());
   EXPECT_EQ(blank[1]["status"], "blank");
+  EXPECT_TRUE(blank[1]["low"].is_null());
   EXPECT_EQ(blank[2]["value"], 40.0);
 
   const auto& outside = locations[2];
@@ -96,6 +109,21 @@ TEST(LogFormat, JsonReadsBackToTheSameValues) {
   EXPECT_EQ(outside["slices"].size(), 3u);
   EXPECT_EQ(outside["slices"][0]["status"], "outside");
   EXPECT_TRUE(outside["slices"][0]["value"].is_null());
+}
+
+TEST(LogFormat, ACrossingIsTheSlicesStatusAndMarksItsRow) {
+  SliceTable t = threeSlices();
+  const std::vector<LocationColumn> crossing = {
+      {{1, 2}, Cell{0, 0, 0}, {10, 30, 5}, Corners{{0, 0, 0, 0}, 0, 0},
+       {{10, 10, 10, 10}, {30, 30, 30, 30}, {5, 5, 5, 5}}}};
+  std::ostringstream csv, table;
+  writeCsv(csv, t, crossing);
+  writeTable(table, t, crossing);
+  EXPECT_NE(csv.str().find("\n1,2,0,0,0,0,Top,10,-20,crossing,10,10,-20,-20\n"), std::string::npos)
+      << csv.str();
+  EXPECT_NE(csv.str().find(",30,25,ok,"), std::string::npos);
+  EXPECT_NE(table.str().find("-20.00  crossing: slice 1 lies above\n"), std::string::npos)
+      << table.str();
 }
 
 }  // namespace

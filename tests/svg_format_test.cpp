@@ -75,8 +75,8 @@ std::string svgOf(const SliceTable& t, const std::vector<LocationColumn>& column
   return out.str();
 }
 
-const LocationColumn kInside{{1, 2}, Cell{0, 0, 0}, {100, 80, 50}};
-const LocationColumn kOutside{{999, 2}, std::nullopt, {}};
+const LocationColumn kInside{{1, 2}, Cell{0, 0, 0}, {100, 80, 50}, {}, {}};
+const LocationColumn kOutside{{999, 2}, std::nullopt, {}, {}, {}};
 
 TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   const SliceTable t = workedExample();
@@ -148,7 +148,7 @@ TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
   SliceTable t = workedExample();
   t.numberLayers = t.numLayers = 2;
   t.prjParams[2] = 10;
-  const auto panels = parsePanels(svgOf(t, {{{1, 2}, Cell{0, 0, 0}, {100, 0}}}));
+  const auto panels = parsePanels(svgOf(t, {{{1, 2}, Cell{0, 0, 0}, {100, 0}, {}, {}}}));
   ASSERT_EQ(panels.size(), 1u);
   std::vector<std::string> texts;
   for (const Element& e : panels[0].elements) {

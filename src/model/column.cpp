@@ -10,23 +10,6 @@
 namespace borehole {
 namespace {
 
-// The cell index along one axis, or -1 when the coordinate is outside.
-int cellIndex(double v, double vMin, double vMax, int count) {
-  if (v == vMax) return count - 1;
-  const double cellSize = (vMax - vMin) / count;
-  const double quotient = (v - vMin) / cellSize;
-  if (!(quotient > -1.0 && quotient < count)) return -1;
-  const int index = static_cast<int>(quotient);  // truncation toward zero
-  // Rounding may carry a coordinate just inside xMax onto count.
-  return index < count ? index : count - 1;
-}
-
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", v);
-  return text;
-}
-
 bool fileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -38,26 +21,6 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<Cell> findCell(Location at, const GridGeometry& grid) {
-  const int column = cellIndex(at.x, grid.xMin, grid.xMax, grid.ncols);
-  const int row = cellIndex(at.y, grid.yMin, grid.yMax, grid.nrows);
-  if (column < 0 || row < 0) return std::nullopt;
-  return Cell{column, row, row * grid.ncols + column};
-}
-
-std::string outsideMessage(Location at, const GridGeometry& grid,
-                           const std::string& gridPath) {
-  // The accepted band reaches one cell beyond the minimum edge.
-  auto axis = [](double vMin, double vMax, int count) {
-    return number(vMin - (vMax - vMin) / count) + " (excluded) and " +
-           number(vMax) + " (included)";
-  };
-  return "the location (" + number(at.x) + ", " + number(at.y) +
-         ") lies outside the grid of " + gridPath + ": X must lie between " +
-         axis(grid.xMin, grid.xMax, grid.ncols) + ", Y between " +
-         axis(grid.yMin, grid.yMax, grid.nrows);
-}
 
 ColumnExtractor::ColumnExtractor(const SliceTable& table, getGRID& reader)
     : table_(table), reader_(reader) {
@@ -79,10 +42,10 @@ ColumnExtractor::ColumnExtractor(const SliceTable& table, getGRID& reader)
   if (!(geometry_.xMax != geometry_.xMin) || !(geometry_.yMax != geometry_.yMin)) {
     throw InputError(path, 0,
                      "the grid covers no area (X from " +
-                         number(geometry_.xMin) + " to " +
-                         number(geometry_.xMax) + ", Y from " +
-                         number(geometry_.yMin) + " to " +
-                         number(geometry_.yMax) +
+                         messageNumber(geometry_.xMin) + " to " +
+                         messageNumber(geometry_.xMax) + ", Y from " +
+                         messageNumber(geometry_.yMin) + " to " +
+                         messageNumber(geometry_.yMax) +
                          "): the first and last column and row must differ" +
                          sliceLabel(0));
   }
@@ -121,17 +84,19 @@ void ColumnExtractor::readSlice(int k) {
 }
 
 void ColumnExtractor::takeValues(int k, const std::vector<int>& nodes,
+                                 const std::vector<bool>& used,
                                  std::vector<double>& out) const {
   out.clear();
-  for (const int node : nodes) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const int node = nodes[i];
     const double value = reader_.getValue(node);
-    if (!std::isfinite(value)) {
+    if (used[i] && !std::isfinite(value)) {
       const int column = node % geometry_.ncols;
       const int row = node / geometry_.ncols;
       throw InputError(table_.gridPaths[static_cast<std::size_t>(k)], 0,
                        "the value at node " + std::to_string(node) +
                            " (column " + std::to_string(column) + ", row " +
-                           std::to_string(row) + ") is " + number(value) +
+                           std::to_string(row) + ") is " + messageNumber(value) +
                            ", not a finite number" + sliceLabel(k));
     }
     out.push_back(value);
@@ -139,11 +104,11 @@ void ColumnExtractor::takeValues(int k, const std::vector<int>& nodes,
 }
 
 std::vector<std::vector<double>> ColumnExtractor::valuesAt(
-    const std::vector<int>& nodes) {
+    const std::vector<int>& nodes, const std::vector<bool>& used) {
   const auto n = static_cast<std::size_t>(table_.numLayers);
   std::vector<std::vector<double>> values(n);
   // Slice 0 is still in the reader from the sizing read.
-  takeValues(0, nodes, values[0]);
+  takeValues(0, nodes, used, values[0]);
   for (int k = 1; k < table_.numLayers; ++k) {
     readSlice(k);
     if (reader_.getNumberCols() != geometry_.ncols ||
@@ -157,28 +122,53 @@ std::vector<std::vector<double>> ColumnExtractor::valuesAt(
               std::to_string(geometry_.nrows) +
               ": every slice needs the same columns and rows" + sliceLabel(k));
     }
-    takeValues(k, nodes, values[static_cast<std::size_t>(k)]);
+    takeValues(k, nodes, used, values[static_cast<std::size_t>(k)]);
   }
   return values;
 }
 
 Borehole extractColumns(const SliceTable& table, getGRID& reader,
-                        const std::vector<Location>& at) {
+                        const std::vector<Location>& at, Method method) {
   ColumnExtractor extractor(table, reader);
-  Borehole borehole{extractor.geometry(), extractor.points_per_slice(), {}};
+  const GridGeometry& grid = extractor.geometry();
+  Borehole borehole{grid, extractor.points_per_slice(), {}};
   std::vector<LocationColumn>& columns = borehole.columns;
+  // Per location inside: its cell's node, then its four corners. A value
+  // that is not finite is refused where the method uses it.
   std::vector<int> nodes;
+  std::vector<bool> used;
   for (const Location& location : at) {
-    LocationColumn column{location, findCell(location, extractor.geometry()), {}};
-    if (column.cell) nodes.push_back(column.cell->node);
+    LocationColumn column{location, findCell(location, grid), {}, {}, {}};
+    if (column.cell && method == Method::bilinear && !withinNodes(location, grid)) {
+      column.cell.reset();
+    }
+    if (column.cell) {
+      column.corners = findCorners(location, grid);
+      nodes.push_back(column.cell->node);
+      used.push_back(method == Method::cell);
+      for (const int node : column.corners->nodes) {
+        nodes.push_back(node);
+        used.push_back(method == Method::bilinear);
+      }
+    }
     columns.push_back(column);
   }
-  const auto values = extractor.valuesAt(nodes);
+  const auto values = extractor.valuesAt(nodes, used);
   std::size_t i = 0;
   for (LocationColumn& column : columns) {
     if (!column.cell) continue;
-    for (const auto& slice : values) column.zValue.push_back(slice[i]);
-    ++i;
+    for (const auto& slice : values) {
+      const std::array<double, 4> corners = {slice[i + 1], slice[i + 2], slice[i + 3],
+                                             slice[i + 4]};
+      column.cornerValues.push_back(corners);
+      double value = slice[i];
+      if (method == Method::bilinear) {
+        value = spanOf(corners) ? bilinear(corners, column.corners->fx, column.corners->fy)
+                                : kBlankValue;
+      }
+      column.zValue.push_back(value);
+    }
+    i += 5;
   }
   return borehole;
 }

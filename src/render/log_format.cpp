@@ -37,32 +37,15 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
   return right ? fill + text : text + fill;
 }
 
-bool hasThickness(const LocationColumn& column, int k, int n) {
-  return k + 1 < n && sliceStatus(column, k) == SliceStatus::ok &&
-         sliceStatus(column, k + 1) == SliceStatus::ok;
+std::string fixedOr(const std::optional<double>& value, const char* none) {
+  return value ? formatLabelNumber(*value) : none;
 }
 
-double thickness(const LocationColumn& column, int k) {
-  const auto i = static_cast<std::size_t>(k);
-  return column.zValue[i] - column.zValue[i + 1];
+std::string shortestOr(const std::optional<double>& value) {
+  return value ? shortest(*value) : "";
 }
 
 }  // namespace
-
-const char* statusName(SliceStatus status) {
-  switch (status) {
-    case SliceStatus::ok: return "ok";
-    case SliceStatus::blank: return "blank";
-    case SliceStatus::outside: return "outside";
-  }
-  return "";
-}
-
-SliceStatus sliceStatus(const LocationColumn& column, int k) {
-  if (!column.cell) return SliceStatus::outside;
-  return isBlank(column.zValue[static_cast<std::size_t>(k)]) ? SliceStatus::blank
-                                                             : SliceStatus::ok;
-}
 
 std::string shortest(double value) {
   char text[64];
@@ -89,29 +72,33 @@ void writeTable(std::ostream& out, const SliceTable& table,
     }
     out << "column " << column.cell->column << ", row " << column.cell->row
         << ", node " << column.cell->node << '\n';
-    std::vector<std::string> values, thicknesses;
-    std::size_t valueWidth = 5, thicknessWidth = 9;
+    const std::vector<SliceReading> readings = readingsOf(column, n);
+    std::vector<std::string> values, bands, thicknesses;
+    std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
     for (int k = 0; k < n; ++k) {
-      const SliceStatus status = sliceStatus(column, k);
-      values.push_back(status == SliceStatus::ok
-                           ? formatLabelNumber(column.zValue[static_cast<std::size_t>(k)])
-                           : statusName(status));
-      thicknesses.push_back(hasThickness(column, k, n) ? formatLabelNumber(thickness(column, k))
-                            : k + 1 < n              ? "blank"
-                                                     : "");
+      const SliceReading& r = readings[static_cast<std::size_t>(k)];
+      values.push_back(fixedOr(r.value, "blank"));
+      bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
+                                   formatLabelNumber(r.band->second) + "]"
+                             : "[blank]");
+      thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank") : "");
       valueWidth = std::max(valueWidth, values.back().size());
+      bandWidth = std::max(bandWidth, displayWidth(bands.back()));
       thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
     }
-    std::string heading = "slice  " + pad("name", nameWidth, false) + "  " +
-                          pad("value", valueWidth, true) + "  " +
-                          pad("thickness", thicknessWidth, true);
-    out << heading << '\n';
+    out << "slice  " << pad("name", nameWidth, false) << "  "
+        << pad("value", valueWidth, true) << "  " << pad("band of the nodes", bandWidth, false)
+        << "  " << pad("thickness", thicknessWidth, true) << '\n';
     for (int k = 0; k < n; ++k) {
       const auto i = static_cast<std::size_t>(k);
       std::string row = pad(std::to_string(k), 5, true) + "  " +
                         pad(table.slName[i], nameWidth, false) + "  " +
                         pad(values[i], valueWidth, true) + "  " +
+                        pad(bands[i], bandWidth, false) + "  " +
                         pad(thicknesses[i], thicknessWidth, true);
+      if (readings[i].status == SliceStatus::crossing) {
+        row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
+      }
       row.erase(row.find_last_not_of(' ') + 1);
       out << row << '\n';
     }
@@ -121,7 +108,8 @@ void writeTable(std::ostream& out, const SliceTable& table,
 void writeCsv(std::ostream& out, const SliceTable& table,
               const std::vector<LocationColumn>& columns) {
   const int n = table.numberLayers;
-  out << "x,y,column,row,node,slice,name,value,thickness,status\n";
+  out << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+         "thickness_low,thickness_high\n";
   for (const LocationColumn& column : columns) {
     const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
     const std::string cell =
@@ -129,14 +117,18 @@ void writeCsv(std::ostream& out, const SliceTable& table,
                           std::to_string(column.cell->row) + "," +
                           std::to_string(column.cell->node) + ","
                     : std::string(",,,");
+    const std::vector<SliceReading> readings = readingsOf(column, n);
     for (int k = 0; k < n; ++k) {
-      const SliceStatus status = sliceStatus(column, k);
+      const SliceReading& r = readings[static_cast<std::size_t>(k)];
       out << where << cell << k << ','
-          << csvField(table.slName[static_cast<std::size_t>(k)]) << ',';
-      if (status == SliceStatus::ok) out << shortest(column.zValue[static_cast<std::size_t>(k)]);
-      out << ',';
-      if (hasThickness(column, k, n)) out << shortest(thickness(column, k));
-      out << ',' << statusName(status) << '\n';
+          << csvField(table.slName[static_cast<std::size_t>(k)]) << ','
+          << shortestOr(r.value) << ',' << shortestOr(r.thickness) << ','
+          << statusName(r.status) << ','
+          << (r.band ? shortest(r.band->first) + "," + shortest(r.band->second) : ",") << ','
+          << (r.thicknessBand ? shortest(r.thicknessBand->first) + "," +
+                                    shortest(r.thicknessBand->second)
+                              : ",")
+          << '\n';
     }
   }
 }
@@ -145,6 +137,7 @@ void writeJson(std::ostream& out, const SliceTable& table,
                const std::vector<LocationColumn>& columns) {
   using json = nlohmann::ordered_json;
   const int n = table.numberLayers;
+  auto orNull = [](const std::optional<double>& v) { return v ? json(*v) : json(); };
   json locations = json::array();
   for (const LocationColumn& column : columns) {
     json location = {{"x", column.at.x},
@@ -158,18 +151,23 @@ void writeJson(std::ostream& out, const SliceTable& table,
       location["row"] = column.cell->row;
       location["node"] = column.cell->node;
     }
+    const std::vector<SliceReading> readings = readingsOf(column, n);
     json slices = json::array();
     for (int k = 0; k < n; ++k) {
       const auto i = static_cast<std::size_t>(k);
-      const SliceStatus status = sliceStatus(column, k);
+      const SliceReading& r = readings[i];
       const auto& rgb = table.colourWritten[i];
       slices.push_back(
           {{"slice", k},
            {"name", table.slName[i]},
-           {"value", status == SliceStatus::ok ? json(column.zValue[i]) : json()},
-           {"thickness", hasThickness(column, k, n) ? json(thickness(column, k)) : json()},
-           {"status", statusName(status)},
-           {"color", {rgb[0], rgb[1], rgb[2]}}});
+           {"value", orNull(r.value)},
+           {"thickness", orNull(r.thickness)},
+           {"status", statusName(r.status)},
+           {"color", {rgb[0], rgb[1], rgb[2]}},
+           {"low", r.band ? json(r.band->first) : json()},
+           {"high", r.band ? json(r.band->second) : json()},
+           {"thickness_low", r.thicknessBand ? json(r.thicknessBand->first) : json()},
+           {"thickness_high", r.thicknessBand ? json(r.thicknessBand->second) : json()}});
     }
     location["slices"] = std::move(slices);
     locations.push_back(std::move(location));

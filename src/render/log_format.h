@@ -7,30 +7,27 @@
 #include <vector>
 
 #include "model/column.h"
+#include "model/slice_reading.h"
 #include "model/slice_table.h"
 
 namespace borehole {
 
 enum class LogFormat { table, csv, json, svg };
 
-// What one slice shows at one location: ok, blank (a blanked value), or
-// outside (the location lies outside the grid).
-enum class SliceStatus { ok, blank, outside };
-const char* statusName(SliceStatus status);
-SliceStatus sliceStatus(const LocationColumn& column, int k);
-
 // The shortest text that reads back to the same double.
 std::string shortest(double value);
 
 // For each location a heading (X, Y, column, row, node) and a row per slice:
-// index, name, value and thickness (value(k) - value(k+1), none for the last
-// slice), numbers as "%4.2f".
+// index, name, value with the band of the four nodes around the location as
+// [low … high], and thickness (value(k) - value(k+1), none for the last
+// slice), numbers as "%4.2f"; a crossing slice's row says so.
 void writeTable(std::ostream& out, const SliceTable& table,
                 const std::vector<LocationColumn>& columns);
 
-// Header x,y,column,row,node,slice,name,value,thickness,status, then a row
-// per slice per location; numbers in their shortest form; empty fields
-// where a value is blank or the location outside.
+// Header x,y,column,row,node,slice,name,value,thickness,status,low,high,
+// thickness_low,thickness_high, then a row per slice per location; numbers
+// in their shortest form; empty fields where a value is blank or the
+// location outside.
 void writeCsv(std::ostream& out, const SliceTable& table,
               const std::vector<LocationColumn>& columns);
 

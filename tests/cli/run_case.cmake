@@ -11,7 +11,8 @@ set(input_args)
 if(DEFINED INPUT)
   set(input_args INPUT_FILE "${INPUT}")
 endif()
-execute_process(COMMAND ${command} ${input_args}
+# Without a display: a viewer that got as far as its window fails at once.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${command} ${input_args}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 60)
 

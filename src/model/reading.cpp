@@ -1,0 +1,64 @@
+#include "model/reading.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace borehole {
+namespace {
+
+// The pair of node indices that encloses coordinate v on one axis, and
+// where v lies between them.
+void enclosing(double v, double vMin, double vMax, int count, int& first,
+               int& second, double& fraction) {
+  if (count < 2) {
+    first = second = 0;
+    fraction = 0;
+    return;
+  }
+  const double t = (v - vMin) / ((vMax - vMin) / (count - 1));
+  const double low = std::clamp(std::floor(t), 0.0, static_cast<double>(count - 2));
+  first = static_cast<int>(low);
+  second = first + 1;
+  fraction = std::clamp(t - low, 0.0, 1.0);
+}
+
+bool between(double v, double a, double b) {
+  return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+}  // namespace
+
+Corners findCorners(Location at, const GridGeometry& grid) {
+  int j0, j1, i0, i1;
+  Corners c{};
+  enclosing(at.x, grid.xMin, grid.xMax, grid.ncols, j0, j1, c.fx);
+  enclosing(at.y, grid.yMin, grid.yMax, grid.nrows, i0, i1, c.fy);
+  c.nodes = {i0 * grid.ncols + j0, i0 * grid.ncols + j1, i1 * grid.ncols + j0,
+             i1 * grid.ncols + j1};
+  return c;
+}
+
+bool withinNodes(Location at, const GridGeometry& grid) {
+  return between(at.x, grid.xMin, grid.xMax) && between(at.y, grid.yMin, grid.yMax);
+}
+
+double bilinear(const std::array<double, 4>& v, double fx, double fy) {
+  // Weights that are 0 drop their node, so a node's own value comes back
+  // exactly.
+  double sum = 0;
+  const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  for (int k = 0; k < 4; ++k) {
+    if (w[k] != 0) sum += w[k] * v[static_cast<std::size_t>(k)];
+  }
+  return sum;
+}
+
+std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values) {
+  for (const double v : values) {
+    if (isBlank(v)) return std::nullopt;
+  }
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return std::make_pair(*low, *high);
+}
+
+}  // namespace borehole

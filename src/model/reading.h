@@ -1,0 +1,41 @@
+// Readings of a grid at a location besides the cell's node: the four nodes
+// around it, the value interpolated between them, and the band their values
+// span.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "model/geometry.h"
+
+namespace borehole {
+
+// How a slice's value at a location is taken: the node of the cell that
+// holds it (the window's rule), or interpolated from the four nodes around
+// it.
+enum class Method { cell, bilinear };
+
+// The four nodes around a location by the node geometry (node j at xMin +
+// j * (xMax - xMin) / (ncols - 1)): the pair of columns and the pair of rows
+// that enclose it, the nearest pair at the grid's edge or beyond it. Nodes
+// are listed (j0, i0), (j1, i0), (j0, i1), (j1, i1); fx and fy (0...1) place
+// the location between the pairs. A grid of one column (row) has j0 == j1
+// (i0 == i1) and fx (fy) 0.
+struct Corners {
+  std::array<int, 4> nodes;
+  double fx, fy;
+};
+Corners findCorners(Location at, const GridGeometry& grid);
+
+// Whether the location lies within the nodes' extent, edges included: where
+// interpolation is defined.
+bool withinNodes(Location at, const GridGeometry& grid);
+
+// The bilinear interpolation of the four corner values; exact at a node.
+double bilinear(const std::array<double, 4>& v, double fx, double fy);
+
+// The lowest and highest of values, none when any of them is blank.
+std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values);
+
+}  // namespace borehole

@@ -1,0 +1,100 @@
+#include "model/reading.h"
+
+#include <gtest/gtest.h>
+
+#include "model/slice_reading.h"
+
+namespace borehole {
+namespace {
+
+// The small example grid: 3 x 2 nodes over x 0...20, y 100...110, node
+// (j, i) holding 1 + j + 3i.
+const GridGeometry kSmall{0, 20, 100, 110, 3, 2};
+double smallValue(int node) { return 1.0 + node % 3 + 3.0 * (node / 3); }
+
+double bilinearOnSmall(Location at) {
+  const Corners c = findCorners(at, kSmall);
+  std::array<double, 4> v{};
+  for (std::size_t k = 0; k < 4; ++k) v[k] = smallValue(c.nodes[k]);
+  return bilinear(v, c.fx, c.fy);
+}
+
+TEST(Bilinear, InterpolatesBetweenTheFourNodesAroundTheLocation) {
+  struct Case {
+    const char* what;
+    Location at;
+    double value;
+  };
+  const Case cases[] = {
+      {"at a node it is the node", {10, 100}, 2},
+      {"at the last node", {20, 110}, 6},
+      {"at a cell's centre, the mean of its four nodes", {5, 105}, 3},
+      {"on the bottom edge", {15, 100}, 2.5},
+      {"on the top edge", {15, 110}, 5.5},
+      {"on the left edge", {0, 102.5}, 1.75},
+      {"inside a cell", {12.5, 102.5}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DOUBLE_EQ(bilinearOnSmall(c.at), c.value);
+  }
+  EXPECT_EQ(bilinearOnSmall({10, 100}), 2.0);  // exactly, not nearly
+}
+
+TEST(Bilinear, AOneRowGridInterpolatesAlongItsColumnsOnly) {
+  const GridGeometry row{0, 20, 7, 7, 3, 1};
+  const Corners c = findCorners({5, 7}, row);
+  EXPECT_EQ(c.nodes, (std::array<int, 4>{0, 1, 0, 1}));
+  EXPECT_EQ(c.fy, 0.0);
+  EXPECT_DOUBLE_EQ(bilinear({1, 2, 1, 2}, c.fx, c.fy), 1.5);
+}
+
+TEST(Corners, AreThePairsThatEncloseTheLocationOrTheNearestAtTheEdge) {
+  struct Case {
+    const char* what;
+    Location at;
+    std::array<int, 4> nodes;
+  };
+  const Case cases[] = {
+      {"first cell", {5, 105}, {0, 1, 3, 4}},
+      {"second cell", {15, 101}, {1, 2, 4, 5}},
+      {"the last node", {20, 110}, {1, 2, 4, 5}},
+      {"the cell rule's band below xMin", {-3, 104}, {0, 1, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(findCorners(c.at, kSmall).nodes, c.nodes);
+  }
+  EXPECT_TRUE(withinNodes({20, 110}, kSmall));
+  EXPECT_TRUE(withinNodes({0, 100}, kSmall));
+  EXPECT_FALSE(withinNodes({-3, 104}, kSmall));
+  EXPECT_FALSE(withinNodes({5, 110.5}, kSmall));
+}
+
+TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
+  // Three slices at the centre of the first cell: the small grid, one whose
+  // middle node (9) lies above the first slice, and one with a blanked node.
+  LocationColumn column{{5, 105}, Cell{0, 0, 0}, {3, 3.25, kBlankValue}, Corners{{0, 1, 3, 4}, 0.5, 0.5},
+                        {{1, 2, 4, 5}, {0, 1, 3, 9}, {0, 1, 3, kBlankValue}}};
+  const auto r = readingsOf(column, 3);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].status, SliceStatus::crossing);  // 3 - 3.25 < 0
+  EXPECT_EQ(*r[0].thickness, -0.25);
+  EXPECT_EQ(*r[0].band, (Span{1, 5}));
+  EXPECT_EQ(*r[0].thicknessBand, (Span{-4, 1}));  // 1-0, 2-1, 4-3, 5-9
+  EXPECT_EQ(r[1].status, SliceStatus::ok);
+  EXPECT_FALSE(r[1].thickness.has_value());  // the next value is blank
+  EXPECT_FALSE(r[1].thicknessBand.has_value());
+  EXPECT_EQ(r[2].status, SliceStatus::blank);
+  EXPECT_FALSE(r[2].value.has_value());
+  EXPECT_FALSE(r[2].band.has_value());
+
+  const LocationColumn outside{{99, 0}, std::nullopt, {}, std::nullopt, {}};
+  for (const SliceReading& o : readingsOf(outside, 3)) {
+    EXPECT_EQ(o.status, SliceStatus::outside);
+    EXPECT_FALSE(o.value.has_value());
+  }
+}
+
+}  // namespace
+}  // namespace borehole
