@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_error.h"
+#include "expect_refusal.h"
 #include "temp_file.h"
 
 namespace borehole {
@@ -152,15 +152,9 @@ TEST(ExtractColumns, RefusesGridsThatCannotServeNamingGridAndSlice) {
     getProjectFile reader;
     const SliceTable table = tableOf(reader, file);
     getGRID grid;
-    try {
-      extractColumns(table, grid, {{160, 150}});
-      ADD_FAILURE() << "accepted";
-    } catch (const InputError& e) {
-      EXPECT_EQ(e.file(), c.file);
-      const int slice = static_cast<int>(c.grids.size()) - 1;
-      EXPECT_EQ(e.message(), c.message + listed + std::to_string(slice + 2) +
-                                 " of " + file.path() + ")");
-    }
+    const int slice = static_cast<int>(c.grids.size()) - 1;
+    expectRefusal([&] { extractColumns(table, grid, {{160, 150}}); }, c.file, 0,
+                  c.message + listed + std::to_string(slice + 2) + " of " + file.path() + ")");
   }
 }
 
@@ -190,18 +184,12 @@ TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
   getProjectFile reader;
   const SliceTable table = loadProject("beside/beside.prj", reader);
   getGRID grid;
-  try {
-    extractColumns(table, grid, {{0, 0}});
-    ADD_FAILURE() << "accepted";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), "beside.grd");
-    EXPECT_EQ(e.message(),
-              "cannot open: No such file or directory (slice 0 'Beside', listed "
-              "on line 2 of beside/beside.prj); a file 'beside/beside.grd' "
-              "stands beside the project file, but grid paths are taken from "
-              "the working directory: run from the project's folder or write "
-              "the path from here");
-  }
+  expectRefusal([&] { extractColumns(table, grid, {{0, 0}}); }, "beside.grd", 0,
+                "cannot open: No such file or directory (slice 0 'Beside', listed "
+                "on line 2 of beside/beside.prj); a file 'beside/beside.grd' "
+                "stands beside the project file, but grid paths are taken from "
+                "the working directory: run from the project's folder or write "
+                "the path from here");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_error.h"
+#include "expect_refusal.h"
 #include "temp_file.h"
 
 namespace borehole {
@@ -220,26 +220,15 @@ TEST(GridFile, RefusesWhatCannotServeWithLineAndMessage) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".grd");
     getGRID grid;
-    try {
-      load(grid, file);
-      ADD_FAILURE() << "accepted";
-    } catch (const InputError& e) {
-      EXPECT_EQ(e.file(), file.path());
-      EXPECT_EQ(e.line(), c.line);
-      EXPECT_EQ(e.message(), c.message);
-    }
+    expectRefusal([&] { load(grid, file); }, file.path(), c.line, c.message);
   }
 }
 
 TEST(GridFile, RefusesAFileThatCannotBeOpened) {
   getGRID grid;
   grid.setFile("no/such.grd");
-  try {
-    grid.getPointsFromFile();
-    ADD_FAILURE() << "accepted";
-  } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()), "no/such.grd: cannot open: No such file or directory");
-  }
+  expectRefusal([&] { grid.getPointsFromFile(); }, "no/such.grd", 0,
+                "cannot open: No such file or directory");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "input/input_error.h"
+#include "expect_refusal.h"
 
 namespace borehole {
 namespace {
@@ -51,13 +51,8 @@ TEST(Locations, AListSkipsBlankAndCommentLines) {
 }
 
 TEST(Locations, AListRefusesALineThatIsNoLocation) {
-  try {
-    parseLocationList("1,2\nwell A\n", "wells.txt");
-    ADD_FAILURE() << "accepted";
-  } catch (const InputError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "wells.txt:2: expected a location as 'X,Y' or 'X Y', found 'well A'");
-  }
+  expectRefusal([] { parseLocationList("1,2\nwell A\n", "wells.txt"); }, "wells.txt", 2,
+                "expected a location as 'X,Y' or 'X Y', found 'well A'");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_refusal.h"
 #include "input/input_error.h"
 #include "model/slice_table.h"
 #include "temp_file.h"
@@ -220,14 +221,8 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".prj");
     getProjectFile reader;
-    try {
-      loadProject(file.c_str(), reader);
-      ADD_FAILURE() << "accepted";
-    } catch (const InputError& e) {
-      EXPECT_EQ(e.file(), file.path());
-      EXPECT_EQ(e.line(), c.line);
-      EXPECT_EQ(e.message(), c.message);
-    }
+    expectRefusal([&] { loadProject(file.c_str(), reader); }, file.path(), c.line,
+                  c.message);
   }
 }
 
