@@ -43,7 +43,7 @@ TEST(FindCell, TakesTheNodeWhoseCellHoldsTheLocation) {
     ASSERT_TRUE(cell.has_value());
     EXPECT_EQ(cell->column, c.column);
     EXPECT_EQ(cell->row, c.row);
-    EXPECT_EQ(cell->node, c.node);
+    EXPECT_EQ(cell->nodeIndex, c.node);
   }
 }
 
@@ -98,7 +98,7 @@ TEST(ExtractColumns, TakesEverySlicesValueAtTheNodeInProjectOrder) {
   EXPECT_EQ(b.columns[1].zValue, (std::vector<double>{100, 50, 100, 300}));
   EXPECT_FALSE(b.columns[2].cell.has_value());
   EXPECT_TRUE(b.columns[2].zValue.empty());
-  EXPECT_EQ(b.columns[3].cell->node, 11);
+  EXPECT_EQ(b.columns[3].cell->nodeIndex, 11);
   EXPECT_EQ(b.columns[3].zValue, (std::vector<double>{111, 61, 111, 311}));
 }
 

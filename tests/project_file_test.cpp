@@ -194,7 +194,7 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
        "the slice count '4294967296' is beyond the 32-bit range"},
       // A huge count in a short file must not size anything.
       {"count far beyond the lines", "2000000000\n1 g n (1,2,3)\n0\n0\n1\n", 5,
-       "the file ends before the leading field of slice 1: line 1 announces "
+       "the file ends before the line of slice 1: line 1 announces "
        "2000000000 slices, but only 1 slice lines are complete"},
       {"slice line without colour", "1\n1 g n\n", 2,
        "the file ends before the name of slice 0: line 1 announces 1 slices, "

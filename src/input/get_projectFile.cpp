@@ -97,12 +97,15 @@ void getProjectFile::analyzeProjectFileContent() {
   // The line where the file ends: the last one that holds anything.
   const int lastLine = lines.at(size > 0 ? size - 1 : 0);
   auto endsBefore = [&](int slice, const char* field) {
-    return InputError(
-        path, lastLine,
-        "the file ends before the " + std::string(field) + " of slice " +
-            std::to_string(slice) + ": line 1 announces " + std::to_string(n) +
-            " slices, but only " + std::to_string(slice) +
-            " slice lines are complete");
+    // A missing leading field is a missing line.
+    const std::string what = std::strcmp(field, "leading field") == 0
+                                 ? "the line"
+                                 : "the " + std::string(field);
+    return InputError(path, lastLine,
+                      "the file ends before " + what + " of slice " +
+                          std::to_string(slice) + ": line 1 announces " +
+                          std::to_string(n) + " slices, but only " +
+                          std::to_string(slice) + " slice lines are complete");
   };
   auto cut = [&](char terminator, int slice, const char* field) -> char* {
     const std::size_t end = findFrom(pos, terminator);

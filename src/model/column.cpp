@@ -144,7 +144,7 @@ Borehole extractColumns(const SliceTable& table, getGRID& reader,
     }
     if (column.cell) {
       column.corners = findCorners(location, grid);
-      nodes.push_back(column.cell->node);
+      nodes.push_back(column.cell->nodeIndex);
       used.push_back(method == Method::cell);
       for (const int node : column.corners->nodes) {
         nodes.push_back(node);

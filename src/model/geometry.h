@@ -19,7 +19,7 @@ struct Location {
 
 struct Cell {
   int column = 0, row = 0;
-  int node = 0;  // row * ncols + column
+  int nodeIndex = 0;  // row * ncols + column
 };
 
 // The cell that holds (x, y). The extent is cut into ncols x nrows equal

@@ -71,7 +71,7 @@ void writeTable(std::ostream& out, const SliceTable& table,
       continue;
     }
     out << "column " << column.cell->column << ", row " << column.cell->row
-        << ", node " << column.cell->node << '\n';
+        << ", node " << column.cell->nodeIndex << '\n';
     const std::vector<SliceReading> readings = readingsOf(column, n);
     std::vector<std::string> values, bands, thicknesses;
     std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
@@ -115,7 +115,7 @@ void writeCsv(std::ostream& out, const SliceTable& table,
     const std::string cell =
         column.cell ? std::to_string(column.cell->column) + "," +
                           std::to_string(column.cell->row) + "," +
-                          std::to_string(column.cell->node) + ","
+                          std::to_string(column.cell->nodeIndex) + ","
                     : std::string(",,,");
     const std::vector<SliceReading> readings = readingsOf(column, n);
     for (int k = 0; k < n; ++k) {
@@ -149,7 +149,7 @@ void writeJson(std::ostream& out, const SliceTable& table,
     if (column.cell) {
       location["column"] = column.cell->column;
       location["row"] = column.cell->row;
-      location["node"] = column.cell->node;
+      location["node"] = column.cell->nodeIndex;
     }
     const std::vector<SliceReading> readings = readingsOf(column, n);
     json slices = json::array();
