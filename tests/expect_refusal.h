@@ -10,6 +10,15 @@
 
 namespace borehole {
 
+// A row of a refusal table: a text, and the line and message it is refused
+// with.
+struct RefusalCase {
+  const char* what;
+  std::string text;
+  int line;
+  const char* message;
+};
+
 template <class Action>
 void expectRefusal(Action action, const std::string& file, int line,
                    const std::string& message) {

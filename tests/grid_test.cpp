@@ -177,13 +177,7 @@ TEST(GridFile, ASecondFileReplacesTheFirstInEveryAccessor) {
 }
 
 TEST(GridFile, RefusesWhatCannotServeWithLineAndMessage) {
-  struct Case {
-    const char* what;
-    std::string text;
-    int line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {"empty file", "", 2,
        "the file ends before the header line with the number of columns and "
        "the number of rows"},
@@ -216,7 +210,7 @@ TEST(GridFile, RefusesWhatCannotServeWithLineAndMessage) {
        "found 3 values, the header announces 1600000000 (40000 columns x "
        "40000 rows)"},
   };
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".grd");
     getGRID grid;

@@ -177,13 +177,7 @@ TEST(SliceTable, CopiesNamesAndKeepsPathsIntoTheReader) {
 }
 
 TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
-  struct Case {
-    const char* what;
-    std::string text;
-    int line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {"no count", "slices\n1 g n (1,2,3)\n0\n0\n1\n", 1,
        "line 1 must hold the slice count, found 'slices'"},
       {"empty file", "", 1, "line 1 must hold the slice count, found ''"},
@@ -217,7 +211,7 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
       {"infinite scale", "1\n1 g n (1,2,3)\n0\n0\n-1e999\n", 5,
        "the vertical scale must be a finite number other than 0, found '-1e999'"},
   };
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".prj");
     getProjectFile reader;
