@@ -29,12 +29,6 @@ void report(const char* kind, const std::string& message) {
   std::fprintf(stderr, "virtual-borehole: %s%s\n", kind, message.c_str());
 }
 
-std::string shortText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +47,7 @@ int main(int argc, char** argv) {
   static getProjectFile project;
   static SliceTable table;
   static std::vector<double> zValue;
+  std::vector<SliceReading> readings;
   try {
     table = loadProject(argv[1], project);
     const Location at{table.prjParams[0], table.prjParams[1]};
@@ -62,27 +57,27 @@ int main(int argc, char** argv) {
       throw InputError(table.projectPath, 0,
                        outsideMessage(at, borehole.geometry, table.gridPaths[0]));
     }
+    readings = readingsOf(borehole.columns[0], table.numberLayers);
     zValue = std::move(borehole.columns[0].zValue);
   } catch (const InputError& e) {
     report("", e.what());
     return 1;
   }
-  for (std::size_t k = 0; k < zValue.size(); ++k) {
-    if (isBlank(zValue[k])) {
+  // The picture shows what the grids hold; what looks wrong in it is said.
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    if (readings[k].status == SliceStatus::blank) {
       report("warning: ", "slice " + std::to_string(k) + " '" + table.slName[k] +
                               "' (" + table.gridPaths[k] +
                               ") is blanked at the location; its value " +
-                              shortText(zValue[k]) + " is drawn as it is");
+                              messageNumber(zValue[k]) + " is drawn as it is");
     }
-  }
-  // Surfaces that cross: a later one above an earlier one at the location.
-  const auto readings = readingsOf({{}, Cell{}, zValue, {}, {}}, table.numberLayers);
-  for (std::size_t k = 0; k + 1 < readings.size(); ++k) {
-    if (readings[k].status != SliceStatus::crossing) continue;
-    report("warning: ", "slice " + std::to_string(k + 1) + " '" + table.slName[k + 1] +
-                            "' (" + shortText(zValue[k + 1]) + ") lies above slice " +
-                            std::to_string(k) + " '" + table.slName[k] + "' (" +
-                            shortText(zValue[k]) + ") at the location: the surfaces cross");
+    if (readings[k].status == SliceStatus::crossing) {
+      report("warning: ", "slice " + std::to_string(k + 1) + " '" + table.slName[k + 1] +
+                              "' (" + messageNumber(zValue[k + 1]) + ") lies above slice " +
+                              std::to_string(k) + " '" + table.slName[k] + "' (" +
+                              messageNumber(zValue[k]) +
+                              ") at the location: the surfaces cross");
+    }
   }
   setBoreholeState(&table, &zValue);
 

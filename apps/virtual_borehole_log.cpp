@@ -157,5 +157,4 @@ int main(int argc, char** argv) {
     report(e.what());
     return 1;
   }
-  return 0;
 }

@@ -97,12 +97,8 @@ void getProjectFile::analyzeProjectFileContent() {
   // The line where the file ends: the last one that holds anything.
   const int lastLine = lines.at(size > 0 ? size - 1 : 0);
   auto endsBefore = [&](int slice, const char* field) {
-    // A missing leading field is a missing line.
-    const std::string what = std::strcmp(field, "leading field") == 0
-                                 ? "the line"
-                                 : "the " + std::string(field);
     return InputError(path, lastLine,
-                      "the file ends before " + what + " of slice " +
+                      "the file ends before the " + std::string(field) + " of slice " +
                           std::to_string(slice) + ": line 1 announces " +
                           std::to_string(n) + " slices, but only " +
                           std::to_string(slice) + " slice lines are complete");
@@ -132,7 +128,8 @@ void getProjectFile::analyzeProjectFileContent() {
   for (int i = 0; i < n; ++i) {
     // The leading field may hold the previous line's end and empty lines;
     // the slice's own line begins after its last LF.
-    const char* lead = cut(' ', i, "leading field");
+    // A slice line without its leading field is a missing line.
+    const char* lead = cut(' ', i, "line");
     const char* lastLf = static_cast<const char*>(
         memrchr(lead, '\n', static_cast<std::size_t>(text + pos - 1 - lead)));
     sliceLines.push_back(lines.at(

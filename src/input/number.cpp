@@ -44,32 +44,6 @@ bool magnitudeAtLeastOne(const char* p, const char* end) {
   return order + exponent > 0;
 }
 
-}  // namespace
-
-NumberResult<int32_t> parseInt(const char* first, const char* last) {
-  const char* p = skipSpace(first, last);
-  bool negative = false;
-  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (p == last || !isDigit(*p)) return {0, first, NumberStatus::none};
-
-  // Accumulate the magnitude in 64 bits, saturating well above the 32-bit
-  // range so that any number of digits is consumed.
-  const long long limit = negative ? 2147483648LL : 2147483647LL;
-  long long magnitude = 0;
-  bool overflow = false;
-  for (; p != last && isDigit(*p); ++p) {
-    magnitude = magnitude * 10 + (*p - '0');
-    if (magnitude > limit) {
-      overflow = true;
-      magnitude = limit;
-    }
-  }
-  const auto value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-  return {value, p, overflow ? NumberStatus::outOfRange : NumberStatus::ok};
-}
-
-namespace {
-
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -103,6 +77,29 @@ bool fastDecimal(const char* p, const char* last, double& value, const char*& en
 }
 
 }  // namespace
+
+NumberResult<int32_t> parseInt(const char* first, const char* last) {
+  const char* p = skipSpace(first, last);
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == last || !isDigit(*p)) return {0, first, NumberStatus::none};
+
+  // Accumulate the magnitude in 64 bits, saturating well above the 32-bit
+  // range so that any number of digits is consumed.
+  const long long limit = negative ? 2147483648LL : 2147483647LL;
+  long long magnitude = 0;
+  bool overflow = false;
+  for (; p != last && isDigit(*p); ++p) {
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > limit) {
+      overflow = true;
+      magnitude = limit;
+    }
+  }
+  const auto value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return {value, p, overflow ? NumberStatus::outOfRange : NumberStatus::ok};
+}
+
 
 NumberResult<double> parseDouble(const char* first, const char* last) {
   const char* p = skipSpace(first, last);
