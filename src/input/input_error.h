@@ -34,4 +34,18 @@ private:
   std::string message_;
 };
 
+// A slip in some input that the run goes on after: said on standard error by
+// the program, as "PROGRAM: warning: FILE:LINE: message".
+struct InputWarning {
+  std::string file;
+  int line = 0;  // 0 when none
+  std::string message;
+
+  std::string text() const {
+    std::string where = file;
+    if (!file.empty() && line > 0) where += ":" + std::to_string(line);
+    return where.empty() ? message : where + ": " + message;
+  }
+};
+
 }  // namespace borehole

@@ -18,12 +18,6 @@ int cellIndex(double v, double vMin, double vMax, int count) {
 
 }  // namespace
 
-std::string messageNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", v);
-  return text;
-}
-
 std::optional<Cell> findCell(Location at, const GridGeometry& grid) {
   const int column = cellIndex(at.x, grid.xMin, grid.xMax, grid.ncols);
   const int row = cellIndex(at.y, grid.yMin, grid.yMax, grid.nrows);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "input/number_format.h"
+
 namespace borehole {
 
 // The extent and counts that locate a cell; from slice 0's grid.
@@ -42,7 +44,5 @@ std::string outsideMessage(Location at, const GridGeometry& grid,
 constexpr double kBlankValue = 1.70141e38;
 inline bool isBlank(double value) { return value >= kBlankValue; }
 
-// A coordinate or value as messages write it: up to ten significant digits.
-std::string messageNumber(double value);
 
 }  // namespace borehole

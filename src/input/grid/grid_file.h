@@ -1,0 +1,56 @@
+// An open grid file, as every format's reader reads it: the first bytes
+// already taken (to tell the format), then in sequence or, for a regular
+// file, at any offset. Never mapped: a file cut while mapped would end the
+// process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace borehole {
+
+class GridFile {
+public:
+  // Opens path for reading and takes up to headSize first bytes. Throws
+  // InputError naming the path, with the system's reason, when it cannot be
+  // opened or read, or is a directory. A FIFO without a writer reads as
+  // empty rather than waiting.
+  static GridFile open(const std::string& path, std::size_t headSize = 64);
+
+  GridFile(GridFile&& other) noexcept;
+  GridFile& operator=(GridFile&& other) noexcept;
+  GridFile(const GridFile&) = delete;
+  GridFile& operator=(const GridFile&) = delete;
+  ~GridFile();
+
+  const std::string& path() const { return path_; }
+  // The first bytes of the file (fewer when it is shorter).
+  const std::string& head() const { return head_; }
+  // A regular file: its size is known and it can be read at any offset.
+  bool regular() const { return regular_; }
+  // The size when regular, else -1.
+  int64_t size() const { return size_; }
+
+  // Reads up to n bytes from the current position (the head's bytes come
+  // first); fewer only at the end. Throws InputError on a read error.
+  std::size_t read(char* out, std::size_t n);
+  // Regular files only: up to n bytes at offset, fewer only at the end.
+  // Leaves the sequential position alone; safe from several threads.
+  std::size_t readAt(char* out, std::size_t n, int64_t offset) const;
+  // The sequential position: bytes handed out by read so far.
+  int64_t position() const { return position_; }
+
+private:
+  GridFile() = default;
+
+  std::string path_;
+  int fd_ = -1;
+  bool regular_ = false;
+  int64_t size_ = -1;
+  std::string head_;
+  int64_t position_ = 0;   // of read
+  int64_t fdPosition_ = 0;  // where the descriptor's own position stands
+};
+
+}  // namespace borehole
