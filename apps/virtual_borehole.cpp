@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
 #include "input/get_projectFile.h"
 #include "input/input_error.h"
 #include "model/column.h"
@@ -51,14 +50,14 @@ int main(int argc, char** argv) {
   try {
     table = loadProject(argv[1], project);
     const Location at{table.prjParams[0], table.prjParams[1]};
-    getGRID grid;
-    Borehole borehole = extractColumns(table, grid, {at});
-    if (!borehole.columns[0].cell) {
-      throw InputError(table.projectPath, 0,
-                       outsideMessage(at, borehole.geometry, table.gridPaths[0]));
+    const Borehole borehole = readBorehole(table, {at});
+    const LocationColumn column = borehole.columnAt(at);
+    if (!column.inside()) {
+      throw InputError(table.projectPath, 0, borehole.outsideMessages(column, table)[0]);
     }
-    readings = readingsOf(borehole.columns[0], table.numberLayers);
-    zValue = std::move(borehole.columns[0].zValue);
+    for (const InputWarning& w : borehole.warnings) report("warning: ", w.text());
+    readings = readingsOf(column, table.numberLayers);
+    zValue = column.zValues();
   } catch (const InputError& e) {
     report("", e.what());
     return 1;

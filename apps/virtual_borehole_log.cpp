@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
 #include "input/get_projectFile.h"
 #include "input/input_error.h"
 #include "input/text_file.h"
@@ -129,28 +128,27 @@ int main(int argc, char** argv) {
       sources.push_back({projectPath, 0});
     }
 
-    getGRID grid;
-    const Borehole borehole = extractColumns(table, grid, at, method);
+    const Borehole borehole = readBorehole(table, at, method);
+    for (const InputWarning& w : borehole.warnings) report("warning: " + w.text());
+    std::vector<LocationColumn> columns;
+    for (const Location& location : at) columns.push_back(borehole.columnAt(location));
 
     switch (format) {
-      case LogFormat::table: writeTable(std::cout, table, borehole.columns); break;
-      case LogFormat::csv: writeCsv(std::cout, table, borehole.columns); break;
-      case LogFormat::json: writeJson(std::cout, table, borehole.columns); break;
-      case LogFormat::svg: writeSvg(std::cout, table, borehole.columns, width, height); break;
+      case LogFormat::table: writeTable(std::cout, table, columns); break;
+      case LogFormat::csv: writeCsv(std::cout, table, columns); break;
+      case LogFormat::json: writeJson(std::cout, table, columns); break;
+      case LogFormat::svg: writeSvg(std::cout, table, columns, width, height); break;
     }
     std::cout.flush();
 
-    // Every location has its record above; those outside the grid are
+    // Every location has its record above; those outside a grid are
     // reported here and fail the run.
     int status = 0;
-    for (std::size_t i = 0; i < borehole.columns.size(); ++i) {
-      if (borehole.columns[i].cell) continue;
-      status = 1;
-      const InputError outside(sources[i].file, sources[i].line,
-                               outsideMessage(at[i], borehole.geometry,
-                                              table.gridPaths[0],
-                                              method == Method::bilinear));
-      report(outside.what());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      for (const std::string& message : borehole.outsideMessages(columns[i], table)) {
+        status = 1;
+        report(InputError(sources[i].file, sources[i].line, message).what());
+      }
     }
     return status;
   } catch (const InputError& e) {

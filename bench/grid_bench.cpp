@@ -88,9 +88,9 @@ void BM_ColumnOfTenSlices(benchmark::State& state) {
   for (auto _ : state) {
     getProjectFile project;
     const SliceTable table = loadProject("stack.prj", project);
-    getGRID grid;
-    const Borehole b = extractColumns(table, grid, {{table.prjParams[0], table.prjParams[1]}});
-    benchmark::DoNotOptimize(b.columns[0].zValue.data());
+    const Location at{table.prjParams[0], table.prjParams[1]};
+    const Borehole b = readBorehole(table, {at});
+    benchmark::DoNotOptimize(b.columnAt(at).slices.data());
   }
   state.SetBytesProcessed(state.iterations() * bytes);
   if (::chdir(previous) != 0) std::abort();

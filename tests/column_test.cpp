@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "expect_refusal.h"
+#include "model/slice_reading.h"
 #include "temp_file.h"
 
 namespace borehole {
 namespace {
 
 // 4 x 3 nodes over 0...300 x 0...200: cells of 75 x 200/3.
-const GridGeometry kFourByThree{0, 300, 0, 200, 4, 3};
+const GridLattice kFourByThree{4, 3, 0, 300, 0, 200};
 
 TEST(FindCell, TakesTheNodeWhoseCellHoldsTheLocation) {
   struct Case {
     const char* what;
-    GridGeometry grid;
+    GridLattice grid;
     Location at;
     int column, row, node;
   };
@@ -33,9 +34,9 @@ TEST(FindCell, TakesTheNodeWhoseCellHoldsTheLocation) {
       {"the band below xMin truncates to column 0", kFourByThree, {-74.9, 10}, 0, 0, 0},
       {"the band below yMin truncates to row 0", kFourByThree, {80, -66}, 1, 0, 1},
       // Cells are narrower than the node spacing: not always the nearest node.
-      {"three columns over 0...2, X = 0.6", {0, 2, 0, 1, 3, 1}, {0.6, 0.5}, 0, 0, 0},
-      {"three columns over 0...2, X = 0.7", {0, 2, 0, 1, 3, 1}, {0.7, 0.5}, 1, 0, 1},
-      {"an extent that runs downward", {300, 0, 0, 200, 4, 3}, {290, 0}, 0, 0, 0},
+      {"three columns over 0...2, X = 0.6", {3, 1, 0, 2, 0, 1}, {0.6, 0.5}, 0, 0, 0},
+      {"three columns over 0...2, X = 0.7", {3, 1, 0, 2, 0, 1}, {0.7, 0.5}, 1, 0, 1},
+      {"an extent that runs downward", {4, 3, 300, 0, 0, 200}, {290, 0}, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,45 +83,72 @@ std::string project(const std::vector<std::string>& grids) {
   return text + "160\n150\n100\n";
 }
 
-TEST(ExtractColumns, TakesEverySlicesValueAtTheNodeInProjectOrder) {
+std::vector<double> valuesOf(const LocationColumn& column) { return column.zValues(); }
+
+TEST(ReadBorehole, TakesEverySlicesValueAtItsOwnGridsCellInProjectOrder) {
   TempFile file(project({"four_by_three_a.grd", "four_by_three_b.grd",
                          "four_by_three_a.grd", "four_by_three_elsewhere.grd"}));
   getProjectFile reader;
   const SliceTable table = tableOf(reader, file);
-  getGRID grid;
-  const Borehole b =
-      extractColumns(table, grid, {{160, 150}, {0, 0}, {999, 0}, {299, 199}});
-  EXPECT_EQ(b.points_per_slice, 12);
-  ASSERT_EQ(b.columns.size(), 4u);
-  // Node 10 in each; the same file twice gives the same value twice; a grid
-  // of the same counts over another extent gives its own node 10.
-  EXPECT_EQ(b.columns[0].zValue, (std::vector<double>{110, 60, 110, 310}));
-  EXPECT_EQ(b.columns[1].zValue, (std::vector<double>{100, 50, 100, 300}));
-  EXPECT_FALSE(b.columns[2].cell.has_value());
-  EXPECT_TRUE(b.columns[2].zValue.empty());
-  EXPECT_EQ(b.columns[3].cell->nodeIndex, 11);
-  EXPECT_EQ(b.columns[3].zValue, (std::vector<double>{111, 61, 111, 311}));
+  const std::vector<Location> at = {{160, 150}, {0, 0}, {999, 0}, {299, 199}, {1160, 650}};
+  const Borehole b = readBorehole(table, at);
+  // Node 10 in each of the first three; the same file twice gives the same
+  // value twice. The last grid has the same counts over another extent: the
+  // location is not on it.
+  const LocationColumn first = b.columnAt(at[0]);
+  EXPECT_EQ(first.cell->nodeIndex, 10);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(first.slices[static_cast<std::size_t>(k)].cell->nodeIndex, 10);
+  EXPECT_EQ(first.slices[0].value, 110);
+  EXPECT_EQ(first.slices[1].value, 60);
+  EXPECT_EQ(first.slices[2].value, 110);
+  EXPECT_FALSE(first.slices[3].cell.has_value());
+  const auto messages = b.outsideMessages(first, table);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "the location (160, 150) lies outside the grid of "
+                         "four_by_three_elsewhere.grd: X must lie between 925 (excluded) and "
+                         "1300 (included), Y between 433.3333333 (excluded) and 700 "
+                         "(included) (slice 3 'S3', listed on line 5 of " + file.path() + ")");
+
+  EXPECT_EQ(valuesOf(b.columnAt(at[1])), (std::vector<double>{100, 50, 100, 0}));
+  EXPECT_FALSE(b.columnAt(at[2]).cell.has_value());
+  EXPECT_EQ(b.columnAt(at[3]).cell->nodeIndex, 11);
+  // (1160, 650) is column 2, row 2 of the last grid: its node 10.
+  const LocationColumn elsewhere = b.columnAt(at[4]);
+  EXPECT_FALSE(elsewhere.cell.has_value());
+  EXPECT_EQ(elsewhere.slices[3].cell->nodeIndex, 10);
+  EXPECT_EQ(elsewhere.slices[3].value, 310);
+  EXPECT_EQ(b.outsideMessages(elsewhere, table).size(), 1u);  // slices 0 to 2 share one grid
 }
 
-TEST(ExtractColumns, OneSliceGivesOneValue) {
+TEST(ReadBorehole, GridsOfOtherCountsAreEachReadOnTheirOwnLattice) {
+  TempFile file(project({"four_by_three_a.grd", "five_by_three.grd"}));
+  getProjectFile reader;
+  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  const LocationColumn column = b.columnAt({160, 150});
+  // Five columns over 0...300: cells of 60, so X 160 is column 2; row 2.
+  EXPECT_EQ(column.slices[1].cell->nodeIndex, 12);
+  EXPECT_EQ(valuesOf(column), (std::vector<double>{110, 12}));
+  EXPECT_NE(column.slices[1].lattice, column.slices[0].lattice);
+}
+
+TEST(ReadBorehole, OneSliceGivesOneValue) {
   TempFile file(project({"four_by_three_b.grd"}));
   getProjectFile reader;
-  getGRID grid;
-  const Borehole b = extractColumns(tableOf(reader, file), grid, {{160, 150}});
-  EXPECT_EQ(b.columns[0].zValue, (std::vector<double>{60}));
+  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  EXPECT_EQ(valuesOf(b.columnAt({160, 150})), (std::vector<double>{60}));
 }
 
-TEST(ExtractColumns, KeepsABlankedValueAsItIs) {
+TEST(ReadBorehole, KeepsABlankedValueAsItIs) {
   TempFile file(project({"four_by_three_a.grd", "blanked_node_10.grd"}));
   getProjectFile reader;
-  getGRID grid;
-  const Borehole b = extractColumns(tableOf(reader, file), grid, {{160, 150}});
-  EXPECT_EQ(b.columns[0].zValue[1], 1.70141e38);
-  EXPECT_TRUE(isBlank(b.columns[0].zValue[1]));
-  EXPECT_FALSE(isBlank(b.columns[0].zValue[0]));
+  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  const LocationColumn column = b.columnAt({160, 150});
+  EXPECT_EQ(column.slices[1].value, 1.70141e38);
+  EXPECT_TRUE(column.slices[1].blank);
+  EXPECT_FALSE(column.slices[0].blank);
 }
 
-TEST(ExtractColumns, RefusesGridsThatCannotServeNamingGridAndSlice) {
+TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
   struct Case {
     const char* what;
     std::vector<std::string> grids;
@@ -133,12 +161,7 @@ TEST(ExtractColumns, RefusesGridsThatCannotServeNamingGridAndSlice) {
        "the grid has no nodes (0 columns x 3 rows), so no column can be taken "
        "from it (slice 0 'S0"},
       {"no width", {"no_width.grd"}, "no_width.grd",
-       "the grid covers no area (X from 5 to 5, Y from 0 to 200): the first "
-       "and last column and row must differ (slice 0 'S0"},
-      {"other counts", {"four_by_three_a.grd", "five_by_three.grd"},
-       "five_by_three.grd",
-       "the grid has 5 columns x 3 rows, but slice 0's grid four_by_three_a.grd "
-       "has 4 x 3: every slice needs the same columns and rows (slice 1 'S1"},
+       "the grid's 2 nodes along X all lie at 5: the first and last must differ (slice 0 'S0"},
       {"an infinite value at the node", {"four_by_three_a.grd", "infinite_node_10.grd"},
        "infinite_node_10.grd",
        "the value at node 10 (column 2, row 2) is inf, not a finite number "
@@ -151,31 +174,51 @@ TEST(ExtractColumns, RefusesGridsThatCannotServeNamingGridAndSlice) {
     TempFile file(project(c.grids));
     getProjectFile reader;
     const SliceTable table = tableOf(reader, file);
-    getGRID grid;
     const int slice = static_cast<int>(c.grids.size()) - 1;
-    expectRefusal([&] { extractColumns(table, grid, {{160, 150}}); }, c.file, 0,
+    expectRefusal([&] { readBorehole(table, {{160, 150}}); }, c.file, 0,
                   c.message + listed + std::to_string(slice + 2) + " of " + file.path() + ")");
   }
 }
 
-TEST(ExtractColumns, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
+// Regression: the cell method refused a value that is not finite at a
+// neighbour node, which only the band shows.
+TEST(ReadBorehole, TheCellMethodTakesANonFiniteNeighbourAsNoBand) {
+  TempFile file(project({"infinite_node_10.grd"}));
+  getProjectFile reader;
+  const SliceTable table = tableOf(reader, file);
+  // (100, 120): the cell's node is 5; node 10 is one of the four around it.
+  const Borehole b = readBorehole(table, {{140, 120}});
+  const LocationColumn column = b.columnAt({140, 120});
+  EXPECT_EQ(column.slices[0].cell->nodeIndex, 5);
+  EXPECT_EQ(column.slices[0].value, 55);
+  const auto readings = readingsOf(column, 1);
+  EXPECT_FALSE(readings[0].band.has_value());
+  expectRefusal([&] { readBorehole(table, {{140, 120}}, Method::bilinear); },
+                "infinite_node_10.grd", 0,
+                "the value at node 10 (column 2, row 2) is inf, not a finite number "
+                "(slice 0 'S0', listed on line 2 of " + file.path() + ")");
+}
+
+TEST(ReadBorehole, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
   getProjectFile reader;
   const SliceTable table = loadProject("readings.prj", reader);
-  getGRID grid;
   // (5, 105): the cell rule takes node 3; the four nodes around are 0, 1, 3, 4.
-  const Borehole cell = extractColumns(table, grid, {{5, 105}});
-  EXPECT_EQ(cell.columns[0].zValue, (std::vector<double>{4, 3, 3}));
-  EXPECT_EQ(cell.columns[0].corners->nodes, (std::array<int, 4>{0, 1, 3, 4}));
-  EXPECT_EQ(cell.columns[0].cornerValues[1], (std::array<double, 4>{0, 1, 3, 9}));
+  const LocationColumn cell = readBorehole(table, {{5, 105}}).columnAt({5, 105});
+  EXPECT_EQ(valuesOf(cell), (std::vector<double>{4, 3, 3}));
+  EXPECT_EQ(cell.slices[0].corners.nodes, (std::array<int, 4>{0, 1, 3, 4}));
+  EXPECT_EQ(cell.slices[1].cornerValues, (std::array<double, 4>{0, 1, 3, 9}));
 
   const Borehole interpolated =
-      extractColumns(table, grid, {{5, 105}, {-3, 105}, {20, 110}}, Method::bilinear);
-  EXPECT_EQ(interpolated.columns[0].zValue, (std::vector<double>{3, 3.25, kBlankValue}));
+      readBorehole(table, {{5, 105}, {-3, 105}, {20, 110}}, Method::bilinear);
+  EXPECT_EQ(valuesOf(interpolated.columnAt({5, 105})),
+            (std::vector<double>{3, 3.25, 1.70141e38}));
   // The cell rule's band below xMin is outside the nodes.
-  EXPECT_FALSE(interpolated.columns[1].cell.has_value());
+  EXPECT_FALSE(interpolated.columnAt({-3, 105}).cell.has_value());
   // At the last node the blanked node 4 has no weight, but blanks the value.
-  EXPECT_EQ(interpolated.columns[2].zValue, (std::vector<double>{6, 5, kBlankValue}));
-  EXPECT_EQ(outsideMessage({-3, 105}, interpolated.geometry, "three_by_two.grd", true),
+  const LocationColumn corner = interpolated.columnAt({20, 110});
+  EXPECT_EQ(valuesOf(corner), (std::vector<double>{6, 5, 1.70141e38}));
+  EXPECT_TRUE(corner.slices[2].blank);
+  EXPECT_EQ(outsideMessage({-3, 105}, interpolated.slices[0].lattice, "three_by_two.grd", true),
             "the location (-3, 105) lies outside the grid of three_by_two.grd: X must lie "
             "between 0 and 20 (both included), Y between 100 and 110 (both included)");
 }
@@ -183,8 +226,7 @@ TEST(ExtractColumns, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
 TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
   getProjectFile reader;
   const SliceTable table = loadProject("beside/beside.prj", reader);
-  getGRID grid;
-  expectRefusal([&] { extractColumns(table, grid, {{0, 0}}); }, "beside.grd", 0,
+  expectRefusal([&] { readBorehole(table, {{0, 0}}); }, "beside.grd", 0,
                 "cannot open: No such file or directory (slice 0 'Beside', listed "
                 "on line 2 of beside/beside.prj); a file 'beside/beside.grd' "
                 "stands beside the project file, but grid paths are taken from "

@@ -1,5 +1,7 @@
 #include "render/log_format.h"
 
+#include "column_of.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,11 +28,11 @@ SliceTable threeSlices() {
 std::vector<LocationColumn> columns() {
   const Corners corners{{10, 11, 14, 15}, 0, 0};
   return {
-      {{160, 150}, Cell{2, 2, 10}, {100.25, 80, 50.125}, corners,
-       {{100.25, 101, 99.5, 100}, {80, 79, 100.5, 81}, {50.125, 50, 51, 49}}},
-      {{0.1, -2}, Cell{0, 0, 0}, {100, 1.70141e38, 40}, corners,
-       {{100, 100, 100, 100}, {1.70141e38, 5, 5, 5}, {40, 40, 40, 40}}},
-      {{999, 0}, std::nullopt, {}, std::nullopt, {}},
+      columnOf({160, 150}, Cell{2, 2, 10}, {100.25, 80, 50.125}, corners,
+               {{100.25, 101, 99.5, 100}, {80, 79, 100.5, 81}, {50.125, 50, 51, 49}}),
+      columnOf({0.1, -2}, Cell{0, 0, 0}, {100, 1.70141e38, 40}, corners,
+               {{100, 100, 100, 100}, {1.70141e38, 5, 5, 5}, {40, 40, 40, 40}}),
+      outsideColumn({999, 0}, 3),
   };
 }
 
@@ -114,8 +116,8 @@ TEST(LogFormat, JsonReadsBackToTheSameValues) {
 TEST(LogFormat, ACrossingIsTheSlicesStatusAndMarksItsRow) {
   SliceTable t = threeSlices();
   const std::vector<LocationColumn> crossing = {
-      {{1, 2}, Cell{0, 0, 0}, {10, 30, 5}, Corners{{0, 0, 0, 0}, 0, 0},
-       {{10, 10, 10, 10}, {30, 30, 30, 30}, {5, 5, 5, 5}}}};
+      columnOf({1, 2}, Cell{0, 0, 0}, {10, 30, 5}, Corners{{0, 0, 0, 0}, 0, 0},
+               {{10, 10, 10, 10}, {30, 30, 30, 30}, {5, 5, 5, 5}})};
   std::ostringstream csv, table;
   writeCsv(csv, t, crossing);
   writeTable(table, t, crossing);

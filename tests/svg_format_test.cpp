@@ -1,5 +1,7 @@
 #include "render/svg_format.h"
 
+#include "column_of.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -75,8 +77,8 @@ std::string svgOf(const SliceTable& t, const std::vector<LocationColumn>& column
   return out.str();
 }
 
-const LocationColumn kInside{{1, 2}, Cell{0, 0, 0}, {100, 80, 50}, {}, {}};
-const LocationColumn kOutside{{999, 2}, std::nullopt, {}, {}, {}};
+const LocationColumn kInside = columnOf({1, 2}, Cell{0, 0, 0}, {100, 80, 50});
+const LocationColumn kOutside = outsideColumn({999, 2}, 3);
 
 TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   const SliceTable t = workedExample();
@@ -92,7 +94,7 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   EXPECT_EQ(e[0].width, 200);
   EXPECT_EQ(e[0].height, 800);
 
-  const Frame frame = layoutFrame(t, kInside.zValue);
+  const Frame frame = layoutFrame(t, kInside.zValues());
   const char* fills[] = {"#fe0080", "#00ff00"};  // 255 draws as 254, -1 as 0
   for (std::size_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
@@ -148,7 +150,7 @@ TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
   SliceTable t = workedExample();
   t.numberLayers = t.numLayers = 2;
   t.prjParams[2] = 10;
-  const auto panels = parsePanels(svgOf(t, {{{1, 2}, Cell{0, 0, 0}, {100, 0}, {}, {}}}));
+  const auto panels = parsePanels(svgOf(t, {columnOf({1, 2}, Cell{0, 0, 0}, {100, 0})}));
   ASSERT_EQ(panels.size(), 1u);
   std::vector<std::string> texts;
   for (const Element& e : panels[0].elements) {

@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "input/input_error.h"
+#include "input/grid/detect.h"
 
 namespace borehole {
 namespace {
+
+// The value a bilinear reading takes where it meets a blanked node.
+constexpr double kBlankReading = 1.70141e38;
 
 bool fileExists(const std::string& path) {
   struct stat info {};
@@ -19,55 +23,82 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace
-
-ColumnExtractor::ColumnExtractor(const SliceTable& table, getGRID& reader)
-    : table_(table), reader_(reader) {
-  readSlice(0);
-  double bounds[6];
-  reader_.getBoundaries(bounds);
-  geometry_ = {bounds[0], bounds[1], bounds[2], bounds[3],
-               reader_.getNumberCols(), reader_.getNumberRows()};
-  pointsPerSlice_ = reader_.getNumberPoints();
-  const char* path = table_.gridPaths[0];
-  if (geometry_.ncols == 0 || geometry_.nrows == 0) {
-    throw InputError(path, 0,
-                     "the grid has no nodes (" +
-                         std::to_string(geometry_.ncols) + " columns x " +
-                         std::to_string(geometry_.nrows) +
-                         " rows), so no column can be taken from it" +
-                         sliceLabel(0));
-  }
-  if (!(geometry_.xMax != geometry_.xMin) || !(geometry_.yMax != geometry_.yMin)) {
-    throw InputError(path, 0,
-                     "the grid covers no area (X from " +
-                         messageNumber(geometry_.xMin) + " to " +
-                         messageNumber(geometry_.xMax) + ", Y from " +
-                         messageNumber(geometry_.yMin) + " to " +
-                         messageNumber(geometry_.yMax) +
-                         "): the first and last column and row must differ" +
-                         sliceLabel(0));
-  }
+// Where a location falls on one grid by the method: its cell and the four
+// nodes around it, or none.
+struct Place {
+  Cell cell;
+  Corners corners;
+};
+std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method) {
+  const auto cell = findCell(at, lattice);
+  if (!cell) return std::nullopt;
+  if (method == Method::bilinear && !withinNodes(at, lattice)) return std::nullopt;
+  return Place{*cell, findCorners(at, lattice)};
 }
 
-std::string ColumnExtractor::sliceLabel(int k) const {
-  const auto i = static_cast<std::size_t>(k);
-  return " (slice " + std::to_string(k) + " '" + table_.slName[i] +
-         "', listed on line " + std::to_string(table_.sliceLines[i]) + " of " +
-         table_.projectPath + ")";
+// The nodes that count locations use on a lattice, ascending, and whether
+// the method uses each (the cell's node for cell, the corners for
+// bilinear); the others are only shown in the band.
+struct Wanted {
+  std::vector<int32_t> nodes;
+  std::vector<uint8_t> used;
+};
+Wanted wantedNodes(const GridLattice& lattice, std::size_t count,
+                   const std::function<Location(std::size_t)>& locationAt, Method method) {
+  const auto nodeCount = static_cast<std::size_t>(lattice.nodeCount());
+  // A mark per node when the grid is small beside the list; else a sorted
+  // list, whose memory follows the locations rather than the grid.
+  const bool marks = nodeCount <= std::max<std::size_t>(count * 16, 1 << 16);
+  std::vector<uint8_t> mark(marks ? nodeCount : 0);
+  std::vector<int64_t> listed;
+  auto add = [&](int node, bool used) {
+    if (marks) {
+      uint8_t& m = mark[static_cast<std::size_t>(node)];
+      m = static_cast<uint8_t>(m | 1 | (used ? 2 : 0));
+    } else {
+      listed.push_back(int64_t{node} * 2 + (used ? 1 : 0));
+    }
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto place = placeOn(locationAt(i), lattice, method);
+    if (!place) continue;
+    add(place->cell.nodeIndex, method == Method::cell);
+    for (const int node : place->corners.nodes) add(node, method == Method::bilinear);
+  }
+  Wanted wanted;
+  if (marks) {
+    for (std::size_t k = 0; k < nodeCount; ++k) {
+      if (mark[k] == 0) continue;
+      wanted.nodes.push_back(static_cast<int32_t>(k));
+      wanted.used.push_back(mark[k] >> 1);
+    }
+    return wanted;
+  }
+  std::sort(listed.begin(), listed.end());
+  for (const int64_t entry : listed) {
+    const auto node = static_cast<int32_t>(entry / 2);
+    const auto used = static_cast<uint8_t>(entry % 2);
+    if (!wanted.nodes.empty() && wanted.nodes.back() == node) {
+      wanted.used.back() = static_cast<uint8_t>(wanted.used.back() | used);
+    } else {
+      wanted.nodes.push_back(node);
+      wanted.used.push_back(used);
+    }
+  }
+  return wanted;
 }
 
-void ColumnExtractor::readSlice(int k) {
-  const char* path = table_.gridPaths[static_cast<std::size_t>(k)];
+std::unique_ptr<GridSource> openSlice(const SliceTable& table, int k, ReadBuffers& buffers) {
+  const std::string path = table.gridPaths[static_cast<std::size_t>(k)];
   try {
-    reader_.setFile(path);
-    reader_.getPointsFromFile();
+    return openGrid(path, buffers);
   } catch (const InputError& e) {
-    std::string message = e.message() + sliceLabel(k);
+    std::string message = e.message() + sliceLabel(table, k);
     // Grid paths are taken from the working directory; the usual slip is a
     // path written relative to the project file.
-    const std::string beside = folderOf(table_.projectPath) + path;
-    if (path[0] != '/' && beside != path && fileExists(beside)) {
+    const std::string beside = folderOf(table.projectPath) + path;
+    if (e.line() == 0 && e.message().rfind("cannot open", 0) == 0 && path[0] != '/' &&
+        beside != path && fileExists(beside)) {
       message += "; a file '" + beside +
                  "' stands beside the project file, but grid paths are taken "
                  "from the working directory: run from the project's folder "
@@ -75,101 +106,163 @@ void ColumnExtractor::readSlice(int k) {
     }
     throw InputError(e.file(), e.line(), message);
   }
+}
+
+std::string nodeWords(int32_t node, const GridLattice& lattice) {
+  return "node " + std::to_string(node) + " (column " + std::to_string(node % lattice.ncols) +
+         ", row " + std::to_string(node / lattice.ncols) + ")";
+}
+
+SliceGrid readSlice(const SliceTable& table, int k, std::size_t count,
+                    const std::function<Location(std::size_t)>& locationAt, Method method,
+                    ReadBuffers& buffers, std::vector<InputWarning>& warnings) {
+  const std::unique_ptr<GridSource> source = openSlice(table, k, buffers);
+  SliceGrid grid;
+  grid.path = table.gridPaths[static_cast<std::size_t>(k)];
+  grid.format = source->formatName();
+  grid.lattice = source->lattice();
+  Wanted wanted = wantedNodes(grid.lattice, count, locationAt, method);
+  std::vector<NodeValue> read;
   try {
-    reader_.analyze_file_content();
+    source->readNodes(wanted.nodes, read);
   } catch (const InputError& e) {
-    throw InputError(e.file(), e.line(), e.message() + sliceLabel(k));
+    throw InputError(e.file(), e.line(), e.message() + sliceLabel(table, k));
   }
-}
-
-void ColumnExtractor::takeValues(int k, const std::vector<int>& nodes,
-                                 const std::vector<bool>& used,
-                                 std::vector<double>& out) const {
-  out.clear();
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const int node = nodes[i];
-    const double value = reader_.getValue(node);
-    if (used[i] && !std::isfinite(value)) {
-      const int column = node % geometry_.ncols;
-      const int row = node / geometry_.ncols;
-      throw InputError(table_.gridPaths[static_cast<std::size_t>(k)], 0,
-                       "the value at node " + std::to_string(node) +
-                           " (column " + std::to_string(column) + ", row " +
-                           std::to_string(row) + ") is " + messageNumber(value) +
-                           ", not a finite number" + sliceLabel(k));
-    }
-    out.push_back(value);
-  }
-}
-
-std::vector<std::vector<double>> ColumnExtractor::valuesAt(
-    const std::vector<int>& nodes, const std::vector<bool>& used) {
-  const auto n = static_cast<std::size_t>(table_.numLayers);
-  std::vector<std::vector<double>> values(n);
-  // Slice 0 is still in the reader from the sizing read.
-  takeValues(0, nodes, used, values[0]);
-  for (int k = 1; k < table_.numLayers; ++k) {
-    readSlice(k);
-    if (reader_.getNumberCols() != geometry_.ncols ||
-        reader_.getNumberRows() != geometry_.nrows) {
-      throw InputError(
-          table_.gridPaths[static_cast<std::size_t>(k)], 0,
-          "the grid has " + std::to_string(reader_.getNumberCols()) +
-              " columns x " + std::to_string(reader_.getNumberRows()) +
-              " rows, but slice 0's grid " + table_.gridPaths[0] + " has " +
-              std::to_string(geometry_.ncols) + " x " +
-              std::to_string(geometry_.nrows) +
-              ": every slice needs the same columns and rows" + sliceLabel(k));
-    }
-    takeValues(k, nodes, used, values[static_cast<std::size_t>(k)]);
-  }
-  return values;
-}
-
-Borehole extractColumns(const SliceTable& table, getGRID& reader,
-                        const std::vector<Location>& at, Method method) {
-  ColumnExtractor extractor(table, reader);
-  const GridGeometry& grid = extractor.geometry();
-  Borehole borehole{grid, extractor.points_per_slice(), {}};
-  std::vector<LocationColumn>& columns = borehole.columns;
-  // Per location inside: its cell's node, then its four corners. A value
-  // that is not finite is refused where the method uses it.
-  std::vector<int> nodes;
-  std::vector<bool> used;
-  for (const Location& location : at) {
-    LocationColumn column{location, findCell(location, grid), {}, {}, {}};
-    if (column.cell && method == Method::bilinear && !withinNodes(location, grid)) {
-      column.cell.reset();
-    }
-    if (column.cell) {
-      column.corners = findCorners(location, grid);
-      nodes.push_back(column.cell->nodeIndex);
-      used.push_back(method == Method::cell);
-      for (const int node : column.corners->nodes) {
-        nodes.push_back(node);
-        used.push_back(method == Method::bilinear);
+  grid.values.reserve(read.size());
+  grid.blank.reserve(read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const NodeValue& v = read[i];
+    const bool blank = source->isBlank(v.value);
+    const int32_t node = wanted.nodes[i];
+    if (wanted.used[i]) {
+      // A blank the format writes as NaN is a blank; any other value that
+      // is not finite cannot be read.
+      if (!std::isfinite(v.value) && !(blank && std::isnan(v.value))) {
+        throw InputError(grid.path, 0,
+                         "the value at " + nodeWords(node, grid.lattice) + " is " +
+                             messageNumber(v.value) + ", not a finite number" +
+                             sliceLabel(table, k));
+      }
+      if (!v.number) {
+        warnings.push_back({grid.path, source->lineOf(v.offset),
+                            "the value field of " + nodeWords(node, grid.lattice) +
+                                " holds no number and reads 0" + sliceLabel(table, k)});
       }
     }
-    columns.push_back(column);
+    grid.values.push_back(v.value);
+    grid.blank.push_back(blank ? 1 : 0);
   }
-  const auto values = extractor.valuesAt(nodes, used);
-  std::size_t i = 0;
-  for (LocationColumn& column : columns) {
-    if (!column.cell) continue;
-    for (const auto& slice : values) {
-      const std::array<double, 4> corners = {slice[i + 1], slice[i + 2], slice[i + 3],
-                                             slice[i + 4]};
-      column.cornerValues.push_back(corners);
-      double value = slice[i];
-      if (method == Method::bilinear) {
-        value = spanOf(corners) ? bilinear(corners, column.corners->fx, column.corners->fy)
-                                : kBlankValue;
-      }
-      column.zValue.push_back(value);
+  grid.nodes = std::move(wanted.nodes);
+  return grid;
+}
+
+// The entry of node in a slice's nodes, or -1 when the locations read did
+// not need it.
+long indexOf(const SliceGrid& grid, int node) {
+  const auto it = std::lower_bound(grid.nodes.begin(), grid.nodes.end(), node);
+  if (it == grid.nodes.end() || *it != node) return -1;
+  return it - grid.nodes.begin();
+}
+
+}  // namespace
+
+std::string sliceLabel(const SliceTable& table, int k) {
+  const auto i = static_cast<std::size_t>(k);
+  return " (slice " + std::to_string(k) + " '" + table.slName[i] + "', listed on line " +
+         std::to_string(table.sliceLines[i]) + " of " + table.projectPath + ")";
+}
+
+std::vector<double> LocationColumn::zValues() const {
+  std::vector<double> z;
+  for (const SliceAt& s : slices) z.push_back(s.value);
+  return z;
+}
+
+bool LocationColumn::inside() const {
+  return std::all_of(slices.begin(), slices.end(),
+                     [](const SliceAt& s) { return s.cell.has_value(); });
+}
+
+LocationColumn Borehole::columnAt(Location at) const {
+  LocationColumn column{at, std::nullopt, {}};
+  for (const SliceGrid& grid : slices) {
+    SliceAt slice;
+    slice.lattice = grid.latticeOf;
+    const auto place = placeOn(at, grid.lattice, method);
+    long entries[5] = {-1, -1, -1, -1, -1};
+    bool found = place.has_value();
+    if (place) {
+      entries[0] = indexOf(grid, place->cell.nodeIndex);
+      for (std::size_t c = 0; c < 4; ++c) entries[c + 1] = indexOf(grid, place->corners.nodes[c]);
+      found = std::all_of(std::begin(entries), std::end(entries), [](long e) { return e >= 0; });
     }
-    i += 5;
+    if (found) {
+      slice.cell = place->cell;
+      slice.corners = place->corners;
+      for (std::size_t c = 0; c < 4; ++c) {
+        const auto e = static_cast<std::size_t>(entries[c + 1]);
+        slice.cornerValues[c] = grid.values[e];
+        slice.cornerBlank[c] = grid.blank[e] != 0;
+      }
+      const auto e = static_cast<std::size_t>(entries[0]);
+      if (method == Method::cell) {
+        slice.value = grid.values[e];
+        slice.blank = grid.blank[e] != 0;
+      } else {
+        // A blanked corner blanks the reading, even where its weight is 0.
+        slice.blank = std::any_of(slice.cornerBlank.begin(), slice.cornerBlank.end(),
+                                  [](bool b) { return b; });
+        slice.value = slice.blank ? kBlankReading
+                                  : bilinear(slice.cornerValues, slice.corners.fx,
+                                             slice.corners.fy);
+      }
+    }
+    column.slices.push_back(slice);
+  }
+  if (!column.slices.empty()) column.cell = column.slices[0].cell;
+  return column;
+}
+
+std::vector<std::string> Borehole::outsideMessages(const LocationColumn& column,
+                                                   const SliceTable& table) const {
+  std::vector<std::string> messages;
+  std::vector<int> said;
+  for (std::size_t k = 0; k < column.slices.size(); ++k) {
+    if (column.slices[k].cell) continue;
+    const int lattice = slices[k].latticeOf;
+    if (std::find(said.begin(), said.end(), lattice) != said.end()) continue;
+    said.push_back(lattice);
+    std::string message = outsideMessage(column.at, slices[k].lattice, slices[k].path,
+                                         method == Method::bilinear);
+    if (k > 0) message += sliceLabel(table, static_cast<int>(k));
+    messages.push_back(message);
+  }
+  return messages;
+}
+
+Borehole readBorehole(const SliceTable& table, std::size_t count,
+                      const std::function<Location(std::size_t)>& locationAt, Method method,
+                      ReadBuffers& buffers) {
+  Borehole borehole;
+  borehole.method = method;
+  for (int k = 0; k < table.numLayers; ++k) {
+    SliceGrid grid = readSlice(table, k, count, locationAt, method, buffers, borehole.warnings);
+    grid.latticeOf = k;
+    for (int j = 0; j < k; ++j) {
+      if (borehole.slices[static_cast<std::size_t>(j)].lattice == grid.lattice) {
+        grid.latticeOf = j;
+        break;
+      }
+    }
+    borehole.slices.push_back(std::move(grid));
   }
   return borehole;
+}
+
+Borehole readBorehole(const SliceTable& table, const std::vector<Location>& at, Method method) {
+  ReadBuffers buffers;
+  return readBorehole(
+      table, at.size(), [&at](std::size_t i) { return at[i]; }, method, buffers);
 }
 
 }  // namespace borehole

@@ -1,76 +1,91 @@
-// The borehole column: which grid node holds a map location, and every
-// slice's value there.
+// The borehole column: every slice's value at map locations, each slice
+// located on its own grid. The grids are read once, whatever the number of
+// locations, keeping only the values of the nodes the locations use; each
+// location's column is then made on demand, so that output can be written
+// as it comes.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "model/geometry.h"
-#include "model/reading.h"
+#include "input/grid/grid_source.h"
+#include "input/input_error.h"
+#include "model/interpolation.h"
+#include "model/lattice.h"
 #include "model/slice_table.h"
 
 namespace borehole {
 
-// Reads the slices' grids and takes each slice's value at given nodes. Slice
-// 0's grid is read first and fixes the geometry; every grid is read once,
-// whatever the number of nodes asked for, and only the values asked for are
-// kept. Errors are InputErrors that name the grid and the slice that lists
-// it.
-class ColumnExtractor {
-public:
-  // Reads slice 0's grid. Refuses a grid of no columns or rows, or one with
-  // xMax == xMin or yMax == yMin.
-  ColumnExtractor(const SliceTable& table, getGRID& reader);
-
-  const GridGeometry& geometry() const { return geometry_; }
-  int points_per_slice() const { return pointsPerSlice_; }
-
-  // values[k][i]: slice k's value at nodes[i], k in project order. Reads the
-  // other slices' grids. Refuses a grid whose column or row count differs
-  // from slice 0's, and a value that is not finite at a node whose used
-  // entry is true.
-  std::vector<std::vector<double>> valuesAt(const std::vector<int>& nodes,
-                                            const std::vector<bool>& used);
-
-private:
-  void readSlice(int k);
-  void takeValues(int k, const std::vector<int>& nodes,
-                  const std::vector<bool>& used, std::vector<double>& out) const;
-  std::string sliceLabel(int k) const;
-
-  const SliceTable& table_;
-  getGRID& reader_;
-  GridGeometry geometry_;
-  int pointsPerSlice_ = 0;
+// One slice at one location.
+struct SliceAt {
+  // The cell on this slice's own grid; none when the grid does not hold the
+  // location, as the method judges it (bilinear: within the nodes).
+  std::optional<Cell> cell;
+  double value = 0;    // by the method, as the grid holds it
+  bool blank = false;  // blanked by the format's rule, or an interpolation
+                       // that meets a blanked node
+  Corners corners{};
+  std::array<double, 4> cornerValues{};
+  std::array<bool, 4> cornerBlank{};
+  int lattice = 0;  // the first slice whose grid has this slice's lattice
 };
 
-// One location's column: its cell (none when outside the grid, as the
-// method judges it) and, when inside, zValue[k] for every slice k by the
-// method (kBlankValue where an interpolation meets a blanked node), the four
-// nodes around the location and their values in every slice.
 struct LocationColumn {
   Location at;
-  std::optional<Cell> cell;
-  std::vector<double> zValue;
-  std::optional<Corners> corners;
-  std::vector<std::array<double, 4>> cornerValues;
+  std::optional<Cell> cell;  // slice 0's cell, the one a heading names
+  std::vector<SliceAt> slices;
+
+  // Every slice's value, in project order: the window's zValue.
+  std::vector<double> zValues() const;
+  // Whether every slice's grid holds the location.
+  bool inside() const;
 };
 
-// Every location's column, in the order given, and the geometry that
-// located them.
-struct Borehole {
-  GridGeometry geometry;
-  int points_per_slice = 0;
-  std::vector<LocationColumn> columns;
+// One slice's grid as far as the locations need it.
+struct SliceGrid {
+  std::string path;
+  std::string format;
+  GridLattice lattice;
+  int latticeOf = 0;            // the first slice with this lattice
+  std::vector<int32_t> nodes;   // the nodes the locations use, ascending
+  std::vector<double> values;   // their values
+  std::vector<uint8_t> blank;   // whether each is blank
 };
 
-// Reads every grid once, however many locations are given. With the
-// bilinear method a location outside the nodes' extent is outside.
-Borehole extractColumns(const SliceTable& table, getGRID& reader,
-                        const std::vector<Location>& at,
-                        Method method = Method::cell);
+class Borehole {
+public:
+  Method method = Method::cell;
+  std::vector<SliceGrid> slices;
+  // Fields that hold no number at a node a reading uses.
+  std::vector<InputWarning> warnings;
+
+  // The column at a location; at need not be one the grids were read for,
+  // but then the nodes it needs may be missing (an outside slice results).
+  LocationColumn columnAt(Location at) const;
+
+  // What to say of a column that some slice's grid does not hold: one
+  // message per lattice that misses it, naming the slice unless it is
+  // slice 0 (whose message names its grid alone).
+  std::vector<std::string> outsideMessages(const LocationColumn& column,
+                                           const SliceTable& table) const;
+};
+
+// Reads every slice's grid once for count locations, location i given by
+// locationAt(i). Throws InputError naming the grid and the slice that lists
+// it: a grid that cannot be opened or read, one no reader takes, one whose
+// lattice cannot locate anything, a value that is not finite at a node the
+// method uses (the cell's node for cell, the four corners for bilinear).
+Borehole readBorehole(const SliceTable& table, std::size_t count,
+                      const std::function<Location(std::size_t)>& locationAt,
+                      Method method, ReadBuffers& buffers);
+Borehole readBorehole(const SliceTable& table, const std::vector<Location>& at,
+                      Method method = Method::cell);
+
+// " (slice k 'NAME', listed on line L of PROJECT)", for messages.
+std::string sliceLabel(const SliceTable& table, int k);
 
 }  // namespace borehole

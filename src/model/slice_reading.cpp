@@ -16,30 +16,40 @@ const char* statusName(SliceStatus status) {
 
 std::vector<SliceReading> readingsOf(const LocationColumn& column, int n) {
   std::vector<SliceReading> readings(static_cast<std::size_t>(n));
-  if (!column.cell) {
-    for (SliceReading& r : readings) r.status = SliceStatus::outside;
-    return readings;
-  }
   for (std::size_t k = 0; k < readings.size(); ++k) {
     SliceReading& r = readings[k];
-    const double z = column.zValue[k];
-    r.status = isBlank(z) ? SliceStatus::blank : SliceStatus::ok;
-    if (!isBlank(z)) r.value = z;
-    if (k < column.cornerValues.size()) r.band = spanOf(column.cornerValues[k]);
+    if (k >= column.slices.size() || !column.slices[k].cell) {
+      r.status = SliceStatus::outside;
+      continue;
+    }
+    const SliceAt& s = column.slices[k];
+    r.status = s.blank ? SliceStatus::blank : SliceStatus::ok;
+    if (!s.blank) r.value = s.value;
+    r.band = spanOf(s.cornerValues, s.cornerBlank);
   }
   for (std::size_t k = 0; k + 1 < readings.size(); ++k) {
     SliceReading& r = readings[k];
-    if (r.value && readings[k + 1].value) {
-      r.thickness = *r.value - *readings[k + 1].value;
+    const SliceReading& next = readings[k + 1];
+    if (r.value && next.value) {
+      r.thickness = *r.value - *next.value;
       if (*r.thickness < 0) r.status = SliceStatus::crossing;
     }
-    if (r.band && readings[k + 1].band) {
-      const auto& upper = column.cornerValues[k];
-      const auto& lower = column.cornerValues[k + 1];
-      std::array<double, 4> differences{};
-      for (std::size_t i = 0; i < 4; ++i) differences[i] = upper[i] - lower[i];
-      const auto [low, high] = std::minmax_element(differences.begin(), differences.end());
-      r.thicknessBand = Span{*low, *high};
+    if (r.band && next.band) {
+      const SliceAt& upper = column.slices[k];
+      const SliceAt& lower = column.slices[k + 1];
+      if (upper.lattice == lower.lattice) {
+        // The same four nodes in both grids: their thicknesses.
+        std::array<double, 4> differences{};
+        for (std::size_t i = 0; i < 4; ++i) {
+          differences[i] = upper.cornerValues[i] - lower.cornerValues[i];
+        }
+        const auto [low, high] = std::minmax_element(differences.begin(), differences.end());
+        r.thicknessBand = Span{*low, *high};
+      } else {
+        // Nodes of two lattices: the thicknesses the two bands allow.
+        r.thicknessBand = Span{r.band->first - next.band->second,
+                               r.band->second - next.band->first};
+      }
     }
   }
   return readings;

@@ -26,8 +26,10 @@ struct SliceReading {
   std::optional<double> thickness;  // value(k) - value(k+1); none for the
                                     // last slice or where a value is none
   std::optional<Span> band;         // the four nodes' values; none where
-                                    // any is blank
-  std::optional<Span> thicknessBand;  // the four nodes' thicknesses
+                                    // any is blank or not finite
+  std::optional<Span> thicknessBand;  // the four nodes' thicknesses; where
+                                      // the two grids' lattices differ,
+                                      // the range the two bands allow
 };
 
 // The readings of every slice of one location, in project order.

@@ -45,6 +45,16 @@ std::string shortestOr(const std::optional<double>& value) {
   return value ? shortest(*value) : "";
 }
 
+// A slice read at another node than the heading's (its grid has a lattice
+// of its own), or outside its grid, says so at the end of its row.
+std::string cellNote(const LocationColumn& column, std::size_t k) {
+  const auto& cell = column.slices[k].cell;
+  if (!cell) return "  outside its grid";
+  if (column.cell && column.slices[k].lattice == column.slices[0].lattice) return "";
+  return "  at its grid's column " + std::to_string(cell->column) + ", row " +
+         std::to_string(cell->row) + ", node " + std::to_string(cell->nodeIndex);
+}
+
 }  // namespace
 
 std::string shortest(double value) {
@@ -66,18 +76,24 @@ void writeTable(std::ostream& out, const SliceTable& table,
     first = false;
     out << "location X " << shortest(column.at.x) << ", Y "
         << shortest(column.at.y) << ": ";
-    if (!column.cell) {
+    const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
+                                       [](const SliceAt& s) { return s.cell.has_value(); });
+    if (!anyInside) {
       out << "outside the grid\n";
       continue;
     }
-    out << "column " << column.cell->column << ", row " << column.cell->row
-        << ", node " << column.cell->nodeIndex << '\n';
+    if (column.cell) {
+      out << "column " << column.cell->column << ", row " << column.cell->row
+          << ", node " << column.cell->nodeIndex << '\n';
+    } else {
+      out << "outside slice 0's grid\n";
+    }
     const std::vector<SliceReading> readings = readingsOf(column, n);
     std::vector<std::string> values, bands, thicknesses;
     std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
     for (int k = 0; k < n; ++k) {
       const SliceReading& r = readings[static_cast<std::size_t>(k)];
-      values.push_back(fixedOr(r.value, "blank"));
+      values.push_back(r.status == SliceStatus::outside ? "outside" : fixedOr(r.value, "blank"));
       bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
                                    formatLabelNumber(r.band->second) + "]"
                              : "[blank]");
@@ -99,6 +115,7 @@ void writeTable(std::ostream& out, const SliceTable& table,
       if (readings[i].status == SliceStatus::crossing) {
         row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
       }
+      row += cellNote(column, i);
       row.erase(row.find_last_not_of(' ') + 1);
       out << row << '\n';
     }
@@ -112,15 +129,16 @@ void writeCsv(std::ostream& out, const SliceTable& table,
          "thickness_low,thickness_high\n";
   for (const LocationColumn& column : columns) {
     const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
-    const std::string cell =
-        column.cell ? std::to_string(column.cell->column) + "," +
-                          std::to_string(column.cell->row) + "," +
-                          std::to_string(column.cell->nodeIndex) + ","
-                    : std::string(",,,");
     const std::vector<SliceReading> readings = readingsOf(column, n);
     for (int k = 0; k < n; ++k) {
       const SliceReading& r = readings[static_cast<std::size_t>(k)];
-      out << where << cell << k << ','
+      // Each slice's cell on its own grid.
+      const auto& cell = column.slices[static_cast<std::size_t>(k)].cell;
+      out << where
+          << (cell ? std::to_string(cell->column) + "," + std::to_string(cell->row) + "," +
+                         std::to_string(cell->nodeIndex) + ","
+                   : std::string(",,,"))
+          << k << ','
           << csvField(table.slName[static_cast<std::size_t>(k)]) << ','
           << shortestOr(r.value) << ',' << shortestOr(r.thickness) << ','
           << statusName(r.status) << ','
@@ -157,9 +175,13 @@ void writeJson(std::ostream& out, const SliceTable& table,
       const auto i = static_cast<std::size_t>(k);
       const SliceReading& r = readings[i];
       const auto& rgb = table.colourWritten[i];
+      const auto& cell = column.slices[i].cell;
       slices.push_back(
           {{"slice", k},
            {"name", table.slName[i]},
+           {"column", cell ? json(cell->column) : json()},
+           {"row", cell ? json(cell->row) : json()},
+           {"node", cell ? json(cell->nodeIndex) : json()},
            {"value", orNull(r.value)},
            {"thickness", orNull(r.thickness)},
            {"status", statusName(r.status)},

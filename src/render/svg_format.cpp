@@ -97,8 +97,8 @@ void writeSvg(std::ostream& out, const SliceTable& table,
         << "<g clip-path=\"url(#" << id << "-clip)\">\n"
         << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
         << "\" fill=\"#000000\"/>\n";
-    if (column.cell) {
-      const Frame frame = layoutFrame(table, column.zValue);
+    if (column.inside()) {
+      const Frame frame = layoutFrame(table, column.zValues());
       for (const Band& band : frame.bands) {
         const double x0 = panelX(band.left, width), x1 = panelX(band.right, width);
         const double y0 = panelY(band.top, height), y1 = panelY(band.bottom, height);

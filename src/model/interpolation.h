@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "model/geometry.h"
+#include "model/lattice.h"
 
 namespace borehole {
 
@@ -16,26 +16,30 @@ namespace borehole {
 // it.
 enum class Method { cell, bilinear };
 
-// The four nodes around a location by the node geometry (node j at xMin +
+// The four nodes around a location by the node positions (node j at xMin +
 // j * (xMax - xMin) / (ncols - 1)): the pair of columns and the pair of rows
 // that enclose it, the nearest pair at the grid's edge or beyond it. Nodes
 // are listed (j0, i0), (j1, i0), (j0, i1), (j1, i1); fx and fy (0...1) place
 // the location between the pairs. A grid of one column (row) has j0 == j1
-// (i0 == i1) and fx (fy) 0.
+// (i0 == i1) and fx (fy) 0. Every index lies on the lattice, whatever the
+// location.
 struct Corners {
   std::array<int, 4> nodes;
   double fx, fy;
 };
-Corners findCorners(Location at, const GridGeometry& grid);
+Corners findCorners(Location at, const GridLattice& grid);
 
 // Whether the location lies within the nodes' extent, edges included: where
-// interpolation is defined.
-bool withinNodes(Location at, const GridGeometry& grid);
+// interpolation is defined. Along an axis of one node at a single value, the
+// band that the cell rule gives it.
+bool withinNodes(Location at, const GridLattice& grid);
 
 // The bilinear interpolation of the four corner values; exact at a node.
 double bilinear(const std::array<double, 4>& v, double fx, double fy);
 
-// The lowest and highest of values, none when any of them is blank.
-std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values);
+// The lowest and highest of values, none when any of them is missing
+// (blank, or not finite).
+std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values,
+                                                const std::array<bool, 4>& missing);
 
 }  // namespace borehole

@@ -1,15 +1,17 @@
-#include "model/reading.h"
+#include "model/interpolation.h"
 
 #include <gtest/gtest.h>
 
 #include "model/slice_reading.h"
+
+#include "column_of.h"
 
 namespace borehole {
 namespace {
 
 // The small example grid: 3 x 2 nodes over x 0...20, y 100...110, node
 // (j, i) holding 1 + j + 3i.
-const GridGeometry kSmall{0, 20, 100, 110, 3, 2};
+const GridLattice kSmall{3, 2, 0, 20, 100, 110};
 double smallValue(int node) { return 1.0 + node % 3 + 3.0 * (node / 3); }
 
 double bilinearOnSmall(Location at) {
@@ -42,7 +44,7 @@ TEST(Bilinear, InterpolatesBetweenTheFourNodesAroundTheLocation) {
 }
 
 TEST(Bilinear, AOneRowGridInterpolatesAlongItsColumnsOnly) {
-  const GridGeometry row{0, 20, 7, 7, 3, 1};
+  const GridLattice row{3, 1, 0, 20, 7, 7};
   const Corners c = findCorners({5, 7}, row);
   EXPECT_EQ(c.nodes, (std::array<int, 4>{0, 1, 0, 1}));
   EXPECT_EQ(c.fy, 0.0);
@@ -74,8 +76,9 @@ TEST(Corners, AreThePairsThatEncloseTheLocationOrTheNearestAtTheEdge) {
 TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
   // Three slices at the centre of the first cell: the small grid, one whose
   // middle node (9) lies above the first slice, and one with a blanked node.
-  LocationColumn column{{5, 105}, Cell{0, 0, 0}, {3, 3.25, kBlankValue}, Corners{{0, 1, 3, 4}, 0.5, 0.5},
-                        {{1, 2, 4, 5}, {0, 1, 3, 9}, {0, 1, 3, kBlankValue}}};
+  const LocationColumn column =
+      columnOf({5, 105}, Cell{0, 0, 0}, {3, 3.25, 1.70141e38}, Corners{{0, 1, 3, 4}, 0.5, 0.5},
+               {{1, 2, 4, 5}, {0, 1, 3, 9}, {0, 1, 3, 1.70141e38}});
   const auto r = readingsOf(column, 3);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].status, SliceStatus::crossing);  // 3 - 3.25 < 0
@@ -89,7 +92,7 @@ TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
   EXPECT_FALSE(r[2].value.has_value());
   EXPECT_FALSE(r[2].band.has_value());
 
-  const LocationColumn outside{{99, 0}, std::nullopt, {}, std::nullopt, {}};
+  const LocationColumn outside = outsideColumn({99, 0}, 3);
   for (const SliceReading& o : readingsOf(outside, 3)) {
     EXPECT_EQ(o.status, SliceStatus::outside);
     EXPECT_FALSE(o.value.has_value());

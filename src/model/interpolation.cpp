@@ -1,4 +1,4 @@
-#include "model/reading.h"
+#include "model/interpolation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +10,18 @@ namespace {
 // where v lies between them.
 void enclosing(double v, double vMin, double vMax, int count, int& first,
                int& second, double& fraction) {
-  if (count < 2) {
-    first = second = 0;
-    fraction = 0;
-    return;
-  }
+  first = second = 0;
+  fraction = 0;
+  if (count < 2) return;
   const double t = (v - vMin) / ((vMax - vMin) / (count - 1));
-  const double low = std::clamp(std::floor(t), 0.0, static_cast<double>(count - 2));
+  // Written so that NaN takes the first pair: only a value in range is cast.
+  double low = std::floor(t);
+  if (!(low >= 0.0)) low = 0.0;
+  if (!(low <= count - 2)) low = count - 2;
   first = static_cast<int>(low);
   second = first + 1;
-  fraction = std::clamp(t - low, 0.0, 1.0);
+  const double f = t - low;
+  fraction = f >= 0.0 ? std::min(f, 1.0) : 0.0;
 }
 
 bool between(double v, double a, double b) {
@@ -28,7 +30,7 @@ bool between(double v, double a, double b) {
 
 }  // namespace
 
-Corners findCorners(Location at, const GridGeometry& grid) {
+Corners findCorners(Location at, const GridLattice& grid) {
   int j0, j1, i0, i1;
   Corners c{};
   enclosing(at.x, grid.xMin, grid.xMax, grid.ncols, j0, j1, c.fx);
@@ -38,7 +40,15 @@ Corners findCorners(Location at, const GridGeometry& grid) {
   return c;
 }
 
-bool withinNodes(Location at, const GridGeometry& grid) {
+bool withinNodes(Location at, const GridLattice& grid) {
+  if (grid.registration == Registration::node &&
+      (grid.xMin == grid.xMax || grid.yMin == grid.yMax)) {
+    // A single row or column: along it the nodes' extent, across it the
+    // cell rule's band.
+    const bool x = grid.xMin == grid.xMax || between(at.x, grid.xMin, grid.xMax);
+    const bool y = grid.yMin == grid.yMax || between(at.y, grid.yMin, grid.yMax);
+    return x && y && findCell(at, grid).has_value();
+  }
   return between(at.x, grid.xMin, grid.xMax) && between(at.y, grid.yMin, grid.yMax);
 }
 
@@ -53,9 +63,10 @@ double bilinear(const std::array<double, 4>& v, double fx, double fy) {
   return sum;
 }
 
-std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values) {
-  for (const double v : values) {
-    if (isBlank(v)) return std::nullopt;
+std::optional<std::pair<double, double>> spanOf(const std::array<double, 4>& values,
+                                                const std::array<bool, 4>& missing) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (missing[k] || !std::isfinite(values[k])) return std::nullopt;
   }
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
   return std::make_pair(*low, *high);
