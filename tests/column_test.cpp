@@ -63,6 +63,117 @@ TEST(FindCell, RefusesLocationsOutsideTheCells) {
   }
 }
 
+TEST(FindCell, AOneRowOrOneColumnGridBorrowsTheOtherAxisCellSize) {
+  // Three columns over 0...30 at Y 7: cells of 10 along X, and the row
+  // holds Y within 10 of 7.
+  const GridLattice row{3, 1, 0, 30, 7, 7};
+  const GridLattice column{1, 4, 5, 5, 0, 40};  // cells of 10 along Y
+  struct Case {
+    const char* what;
+    const GridLattice* grid;
+    Location at;
+    int node;  // -1: outside
+  };
+  const Case cases[] = {
+      {"on the row", &row, {15, 7}, 1},
+      {"above the row, within a cell", &row, {29, 16.9}, 2},
+      {"below the row, within a cell", &row, {0, -2.9}, 0},
+      {"one cell above the row", &row, {15, 17}, -1},
+      {"one cell below the row", &row, {15, -3}, -1},
+      {"beside the column, within a cell", &column, {-4.9, 35}, 3},
+      {"one cell beside the column", &column, {15, 35}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto cell = findCell(c.at, *c.grid);
+    EXPECT_EQ(cell ? cell->nodeIndex : -1, c.node);
+  }
+  EXPECT_EQ(outsideMessage({15, 30}, row, "row.grd"),
+            "the location (15, 30) lies outside the grid of row.grd: X must lie between -10 "
+            "(excluded) and 30 (included), Y between -3 and 17 (both excluded)");
+}
+
+TEST(FindCell, APixelRasterTakesThePixelThatHoldsTheLocation) {
+  // 4 x 2 pixels of 10 x 5 over X 100...140, Y 0...10: centres at 105 ...
+  // 135 and 2.5, 7.5. Rows count from the lowest Y, as every lattice's do.
+  GridLattice raster{4, 2, 105, 135, 2.5, 7.5};
+  raster.registration = Registration::pixel;
+  raster.pixelWidth = 10;
+  raster.pixelHeight = 5;
+  struct Case {
+    const char* what;
+    Location at;
+    int node;
+  };
+  const Case cases[] = {
+      {"the lower left corner", {100, 0}, -1},  // the bottom edge is the next raster's
+      {"just above the lower left corner", {100, 0.001}, 0},
+      {"the top left corner", {100, 10}, 4},
+      {"just left of a pixel edge", {119.999, 6}, 5},
+      {"on a pixel edge", {120, 6}, 6},
+      {"the right edge", {140, 6}, -1},
+      {"left of the raster", {99.9, 6}, -1},
+      {"above the raster", {110, 10.1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto cell = findCell(c.at, raster);
+    EXPECT_EQ(cell ? cell->nodeIndex : -1, c.node);
+  }
+}
+
+TEST(FindCell, NeverGivesAnIndexOffTheLatticeWhateverTheLocation) {
+  const GridLattice grids[] = {kFourByThree, {3, 1, 0, 30, 7, 7}, {4, 3, 300, 0, 0, 200}};
+  const double odd[] = {0, -0.0, 1e308, -1e308, 4.9e-324, NAN, INFINITY, -INFINITY,
+                        std::nextafter(300.0, 0.0), 299.99999999999994, -74.99999999999999};
+  for (const GridLattice& grid : grids) {
+    for (const double x : odd) {
+      for (const double y : odd) {
+        const auto cell = findCell({x, y}, grid);
+        if (cell) {
+          EXPECT_GE(cell->column, 0);
+          EXPECT_LT(cell->column, grid.ncols);
+          EXPECT_GE(cell->row, 0);
+          EXPECT_LT(cell->row, grid.nrows);
+        }
+        const Corners corners = findCorners({x, y}, grid);
+        for (const int node : corners.nodes) {
+          EXPECT_GE(node, 0);
+          EXPECT_LT(node, grid.ncols * grid.nrows);
+        }
+      }
+    }
+  }
+}
+
+TEST(CheckLattice, RefusesLatticesThatCannotLocate) {
+  struct Case {
+    const char* what;
+    GridLattice grid;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an extent whose span overflows", {4, 2, -1e308, 1e308, -1e308, 1e308},
+       "the grid's X from -1e+308 to 1e+308 spans more than a number can hold"},
+      {"an extent that is not finite", {4, 2, 0, INFINITY, 0, 1},
+       "the grid's X from 0 to inf is not finite"},
+      {"cells too small to tell apart", {4, 2, 0, 4.9e-324, 0, 1},
+       "the grid's cells along X are too small to tell apart (X from 0 to 4.940656458e-324 "
+       "over 4 nodes)"},
+      {"a single point", {1, 1, 5, 5, 7, 7},
+       "the grid covers no area (X from 5 to 5, Y from 7 to 7): the first and last column "
+       "or row must differ"},
+      {"no rows", {3, 0, 0, 1, 0, 1},
+       "the grid has no nodes (3 columns x 0 rows), so no column can be taken from it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefusal([&] { checkLattice(c.grid, "g.grd", 3); }, "g.grd", 3, c.message);
+  }
+  checkLattice({3, 1, 0, 30, 7, 7}, "row.grd");  // a single row is a grid
+  checkLattice({4, 3, 300, 0, 0, 200}, "reversed.grd");
+}
+
 TEST(FindCell, TheOutsideMessageGivesTheRangesAccepted) {
   EXPECT_EQ(outsideMessage({400, 10}, kFourByThree, "a.grd"),
             "the location (400, 10) lies outside the grid of a.grd: X must lie "

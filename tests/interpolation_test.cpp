@@ -101,3 +101,34 @@ TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
 
 }  // namespace
 }  // namespace borehole
+
+namespace borehole {
+namespace {
+
+// Regression: a corner of -inf showed as -inf in the CSV band and as null in
+// JSON, and +inf as blank; a band now needs four finite, unblanked values.
+TEST(SpanOf, NeedsFourFiniteUnblankedValues) {
+  struct Case {
+    const char* what;
+    std::array<double, 4> values;
+    std::array<bool, 4> blank;
+    bool hasSpan;
+  };
+  const std::array<bool, 4> none{};
+  const Case cases[] = {
+      {"four values", {3, 1, 2, 5}, none, true},
+      {"-inf", {3, -INFINITY, 2, 5}, none, false},
+      {"+inf", {3, 1, INFINITY, 5}, none, false},
+      {"NaN", {NAN, 1, 2, 5}, none, false},
+      {"a blank", {3, 1, 2, 5}, {false, false, false, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto span = spanOf(c.values, c.blank);
+    EXPECT_EQ(span.has_value(), c.hasSpan);
+    if (span && c.hasSpan) EXPECT_EQ(*span, (std::pair<double, double>{1, 5}));
+  }
+}
+
+}  // namespace
+}  // namespace borehole
