@@ -134,3 +134,19 @@ TEST(SpanOf, NeedsFourFiniteUnblankedValues) {
 
 }  // namespace
 }  // namespace borehole
+
+namespace borehole {
+namespace {
+
+// Regression guard: a band of no height is a surface meeting the next one,
+// not a crossing.
+TEST(SliceReadings, AZeroThicknessIsNoCrossing) {
+  const LocationColumn column = columnOf({0, 0}, Cell{0, 0, 0}, {5, 5, 7});
+  const auto r = readingsOf(column, 3);
+  EXPECT_EQ(r[0].status, SliceStatus::ok);
+  EXPECT_EQ(*r[0].thickness, 0.0);
+  EXPECT_EQ(r[1].status, SliceStatus::crossing);  // 5 - 7
+}
+
+}  // namespace
+}  // namespace borehole
