@@ -114,13 +114,18 @@ TEST(Samples, ByStepFromTheStartWithTheEndAndEveryVertex) {
        {0, -1, 1, -1, 2}},
       {"step 4.5: the end is not doubled", kBend, 4.5, {0, 4.5, 5, 9}, {0, -1, 1, 2}},
       {"a step past the end leaves the vertices", kBend, 100, {0, 5, 9}, {0, 1, 2}},
-      {"step 0.1 is taken as 0.1 * i, never summed", {{0, 0}, {1, 0}}, 0.1,
+      {"tenths of a unit", {{0, 0}, {1, 0}}, 0.1,
        {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1}, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1}},
   };
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.what);
     expectSamples(c, samplesByStep(polylineOf(c.line, "test"), c.rule));
   }
+  // Regression: a running sum of 0.1 drifts by 1e-10 over 10000 steps.
+  const auto tenths = samplesByStep(polylineOf({{0, 0}, {1000, 0}}, "test"), 0.1);
+  ASSERT_EQ(tenths.size(), 10001u);
+  EXPECT_NEAR(tenths[9999].distance, 999.9, 1e-12);
+  EXPECT_NEAR(tenths[9999].at.x, 999.9, 1e-12);
 }
 
 TEST(Samples, LieOnTheLegThatHoldsTheirDistance) {
