@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,8 +36,13 @@ std::string blankedSectionSvg() {
 const Rgb kTop{254, 0, 0}, kMiddle{0, 254, 0}, kBase{0, 0, 254}, kWhite{255, 255, 255};
 
 TEST(SectionInBrowser, BandsAndTheGapLieWhereTheValuesPutThem) {
-  char folderPattern[] = "/tmp/borehole-section-XXXXXX";
-  const std::string folder = mkdtemp(folderPattern);
+  std::string pattern = (std::filesystem::temp_directory_path() / "borehole-section-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string folder = pattern;
+  struct Removal {
+    std::string path;
+    ~Removal() { std::filesystem::remove_all(path); }
+  } removal{folder};
   const std::string svg = folder + "/section.svg", png = folder + "/section.png";
   std::ofstream(svg) << blankedSectionSvg();
 
@@ -82,7 +87,6 @@ TEST(SectionInBrowser, BandsAndTheGapLieWhereTheValuesPutThem) {
   for (const Sample& s : samples) {
     EXPECT_EQ(image.at(s.x, s.y), s.colour) << s.what << " at " << s.x << ", " << s.y;
   }
-  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
