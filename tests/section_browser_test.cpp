@@ -36,7 +36,8 @@ std::string blankedSectionSvg() {
 const Rgb kTop{254, 0, 0}, kMiddle{0, 254, 0}, kBase{0, 0, 254}, kWhite{255, 255, 255};
 
 TEST(SectionInBrowser, BandsAndTheGapLieWhereTheValuesPutThem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "borehole-section-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "borehole-section-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   struct Removal {
@@ -46,14 +47,14 @@ TEST(SectionInBrowser, BandsAndTheGapLieWhereTheValuesPutThem) {
   const std::string svg = folder + "/section.svg", png = folder + "/section.png";
   std::ofstream(svg) << blankedSectionSvg();
 
-  const RunResult browser = runProgram(
-      BOREHOLE_CHROMIUM,
-      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-       "--no-first-run", "--disable-component-update", "--disable-sync",
-       "--user-data-dir=" + folder + "/profile", "--hide-scrollbars",
-       "--force-device-scale-factor=1", "--window-size=1000,500", "--screenshot=" + png,
-       "file://" + svg},
-      folder, 120);
+  const RunResult browser =
+      runProgram(BOREHOLE_CHROMIUM,
+                 {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                  "--no-first-run", "--disable-component-update", "--disable-sync",
+                  "--user-data-dir=" + folder + "/profile", "--hide-scrollbars",
+                  "--force-device-scale-factor=1", "--window-size=1000,500", "--screenshot=" + png,
+                  "file://" + svg},
+                 folder, 120);
   ASSERT_EQ(browser.exitStatus, 0) << browser.err;
   const Image image = loadPng(png);
   ASSERT_EQ(image.width, 1000);

@@ -36,11 +36,12 @@ Section sectionOf(double length, const std::vector<double>& distances) {
   return s;
 }
 
-constexpr double kNone = NAN;       // a blank reading
-constexpr double kOut = INFINITY;   // a reading outside the grid
+constexpr double kNone = NAN;      // a blank reading
+constexpr double kOut = INFINITY;  // a reading outside the grid
 
 // values[i][k]: slice k at sample i, kNone where blank, kOut outside.
-std::vector<std::vector<SliceReading>> readingsFrom(const std::vector<std::vector<double>>& values) {
+std::vector<std::vector<SliceReading>> readingsFrom(
+    const std::vector<std::vector<double>>& values) {
   std::vector<std::vector<SliceReading>> readings;
   for (const auto& row : values) {
     std::vector<SliceReading> r;
@@ -85,8 +86,12 @@ TEST(SectionFrame, BandsRunAlongTheSurfacesInPixels) {
   EXPECT_EQ(f.bands[0].slice, 0);
   EXPECT_FLOAT_EQ(f.bands[0].colour.red, 255.0f / 256);
   // Along the upper surface, then back along the lower one.
-  expectPoints(f.bands[0].outline, {{72, 248}, {446, 158.909091}, {820, 69.818182},
-                                    {820, 248}, {446, 337.090909}, {72, 426.181818}});
+  expectPoints(f.bands[0].outline, {{72, 248},
+                                    {446, 158.909091},
+                                    {820, 69.818182},
+                                    {820, 248},
+                                    {446, 337.090909},
+                                    {72, 426.181818}});
   ASSERT_EQ(f.lastSurface.size(), 1u);
   EXPECT_EQ(f.lastSurface[0].slice, 1);
   expectPoints(f.lastSurface[0].points, {{72, 426.181818}, {446, 337.090909}, {820, 248}});
@@ -115,9 +120,8 @@ TEST(SectionFrame, AxesTickAtRoundNumbers) {
                                        readingsFrom({{-0.1, -0.2}, {-0.12, -0.22}}));
   EXPECT_EQ(textsOf(g.distanceTicks),
             (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}));
-  EXPECT_EQ(textsOf(g.valueTicks),
-            (std::vector<std::string>{"-0.22", "-0.20", "-0.18", "-0.16", "-0.14", "-0.12",
-                                      "-0.10"}));
+  EXPECT_EQ(textsOf(g.valueTicks), (std::vector<std::string>{"-0.22", "-0.20", "-0.18", "-0.16",
+                                                             "-0.14", "-0.12", "-0.10"}));
 }
 
 TEST(SectionFrame, ABlankOrOutsideSampleBreaksTheBandAndTheLine) {
@@ -130,24 +134,30 @@ TEST(SectionFrame, ABlankOrOutsideSampleBreaksTheBandAndTheLine) {
   const double step = 748.0 / 70 * 10;
   auto x = [&](int i) { return kLeft + step * i; };
   const Case cases[] = {
-      {"unbroken", {{9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}},
-       {{x(0), x(7)}}, {{x(0), x(7)}}},
+      {"unbroken",
+       {{9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}},
+       {{x(0), x(7)}},
+       {{x(0), x(7)}}},
       {"the lower surface blank at 2, the samples outside at 5",
        {{9, 1}, {9, 1}, {9, kNone}, {9, 1}, {9, 1}, {kOut, kOut}, {9, 1}, {9, 1}},
-       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}, {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
       // The band is left with a single sample at 4: nothing to fill; the
       // line does not need the upper surface.
       {"the upper surface blank at 3 as well",
        {{9, 1}, {9, 1}, {9, kNone}, {kNone, 1}, {9, 1}, {kOut, kOut}, {9, 1}, {9, 1}},
-       {{x(0), x(1)}, {x(6), x(7)}}, {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
-      {"blank at both ends", {{kNone, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, kNone}},
-       {{x(1), x(6)}}, {{x(0), x(6)}}},
+       {{x(0), x(1)}, {x(6), x(7)}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
+      {"blank at both ends",
+       {{kNone, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, kNone}},
+       {{x(1), x(6)}},
+       {{x(0), x(6)}}},
   };
   const Section s = sectionOf(70, {0, 10, 20, 30, 40, 50, 60, 70});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
-                                         readingsFrom(c.values));
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples, readingsFrom(c.values));
     ASSERT_EQ(f.bands.size(), c.bands.size());
     for (std::size_t b = 0; b < c.bands.size(); ++b) {
       const auto& outline = f.bands[b].outline;
@@ -197,10 +207,11 @@ TEST(SectionFrame, TheValueAxisFitsTheValuesDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<double> distances;
-    for (std::size_t i = 0; i < c.values.size(); ++i) distances.push_back(10.0 * static_cast<double>(i));
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      distances.push_back(10.0 * static_cast<double>(i));
     const Section s = sectionOf(distances.back(), distances);
-    const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
-                                         readingsFrom(c.values));
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples, readingsFrom(c.values));
     EXPECT_DOUBLE_EQ(f.valueLow, c.low);
     EXPECT_DOUBLE_EQ(f.valueHigh, c.high);
   }
@@ -211,8 +222,8 @@ TEST(SectionFrame, VerticesLegendAndTitle) {
   const Polyline line = polylineOf({{0, 0}, {3, 4}, {3, 0}}, "test");
   const std::vector<SectionSample> samples = {{{0, 0}, 0, 0}, {{3, 4}, 5, 1}, {{3, 0}, 9, 2}};
   SliceTable t = tableOf({"Sand", "Clay", "Rock"});
-  const SectionFrame f = layoutSection(t, line, samples,
-                                       readingsFrom({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}));
+  const SectionFrame f =
+      layoutSection(t, line, samples, readingsFrom({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}));
   struct Mark {
     double x;
     const char* text;
@@ -247,8 +258,9 @@ TEST(SectionFrame, ATinyPictureKeepsItsPlotInside) {
   const Section s = sectionOf(100, {0, 50, 100});
   for (const int size : {1, 7, 40}) {
     SCOPED_TRACE(size);
-    const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
-                                         readingsFrom({{110, 90}, {120, 100}, {130, 110}}), size, size);
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                      readingsFrom({{110, 90}, {120, 100}, {130, 110}}), size, size);
     EXPECT_GE(f.plot.left, 0);
     EXPECT_GT(f.plot.right, f.plot.left);
     EXPECT_GT(f.plot.bottom, f.plot.top);

@@ -42,8 +42,7 @@ std::vector<Shape> shapesOf(const std::string& svg) {
   for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
     const std::string tag = (*it)[2];
     const bool path = (*it)[1] == "path";
-    shapes.push_back({(*it)[1], attribute(tag, "class"),
-                      attribute(tag, path ? "fill" : "stroke"),
+    shapes.push_back({(*it)[1], attribute(tag, "class"), attribute(tag, path ? "fill" : "stroke"),
                       pointsOf(attribute(tag, path ? "d" : "points"))});
   }
   return shapes;
@@ -52,7 +51,8 @@ std::vector<Shape> shapesOf(const std::string& svg) {
 // The legend as read back: each swatch's fill and the text after it.
 std::vector<std::pair<std::string, std::string>> legendOf(const std::string& svg) {
   std::vector<std::pair<std::string, std::string>> legend;
-  const std::regex entry(R"re(<rect class="swatch"[^>]* fill="([^"]*)"[^>]*/>\n<text class="legend"[^>]*>([^<]*)</text>)re");
+  const std::regex entry(
+      R"re(<rect class="swatch"[^>]* fill="([^"]*)"[^>]*/>\n<text class="legend"[^>]*>([^<]*)</text>)re");
   for (std::sregex_iterator it(svg.begin(), svg.end(), entry), end; it != end; ++it) {
     legend.push_back({(*it)[1], (*it)[2]});
   }
@@ -60,8 +60,7 @@ std::vector<std::pair<std::string, std::string>> legendOf(const std::string& svg
 }
 
 // The SVG of a plane fixture's section.
-std::string sectionSvg(const char* project, const std::string& along, double step,
-                       Method method) {
+std::string sectionSvg(const char* project, const std::string& along, double step, Method method) {
   getProjectFile reader;
   const SliceTable table = loadProject(project, reader);
   const Polyline line = parseAlong(along);
@@ -90,12 +89,24 @@ TEST(SectionSvg, OneFilledShapePerSlicePerUnbrokenStretch) {
   };
   const Case cases[] = {
       {"unbroken", "section/planes.prj", "0,100:400,100", Method::cell, {kTop, kMiddle}, {kBase}},
-      {"a blanked Middle node, by the cell", "section/planes_blanked.prj", "0,100:400,100",
-       Method::cell, {kTop, kTop, kMiddle, kMiddle}, {kBase}},
-      {"a blanked Middle node, bilinear", "section/planes_blanked.prj", "0,100:400,100",
-       Method::bilinear, {kTop, kTop, kMiddle, kMiddle}, {kBase}},
-      {"out past X 400 and back", "section/planes.prj", "0,50:600,50:600,150:0,150",
-       Method::cell, {kTop, kTop, kMiddle, kMiddle}, {kBase, kBase}},
+      {"a blanked Middle node, by the cell",
+       "section/planes_blanked.prj",
+       "0,100:400,100",
+       Method::cell,
+       {kTop, kTop, kMiddle, kMiddle},
+       {kBase}},
+      {"a blanked Middle node, bilinear",
+       "section/planes_blanked.prj",
+       "0,100:400,100",
+       Method::bilinear,
+       {kTop, kTop, kMiddle, kMiddle},
+       {kBase}},
+      {"out past X 400 and back",
+       "section/planes.prj",
+       "0,50:600,50:600,150:0,150",
+       Method::cell,
+       {kTop, kTop, kMiddle, kMiddle},
+       {kBase, kBase}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,17 +177,20 @@ TEST(SectionSvg, TheLegendKeepsProjectOrderColoursAndEscapes) {
   std::ostringstream out;
   writeSectionSvg(out, layoutSection(t, line, samples, readings, 640, 480));
   const std::string svg = out.str();
-  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                      "version=\"1.1\" width=\"640\" height=\"480\" viewBox=\"0 0 640 480\">\n",
-                      0),
-            0u);
+  EXPECT_EQ(
+      svg.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+          "version=\"1.1\" width=\"640\" height=\"480\" viewBox=\"0 0 640 480\">\n",
+          0),
+      0u);
   // Clamped to 0...255 and rounded as the column's picture is.
   const std::vector<std::pair<std::string, std::string>> want = {
       {"#fe0080", "Sand &amp; &lt;gravel&gt;"},
       {"#00ff00", "Clay &quot;blue&quot;"},
       {"#ff4000", "Rock\xEF\xBF\xBD"}};
   EXPECT_EQ(legendOf(svg), want);
-  const std::string title = "Tom &amp; Jerry&apos;s &lt;wells&gt;.prj: section from (0, 0) to (10, 0)";
+  const std::string title =
+      "Tom &amp; Jerry&apos;s &lt;wells&gt;.prj: section from (0, 0) to (10, 0)";
   EXPECT_NE(svg.find("<title>" + title + "</title>"), std::string::npos);
   EXPECT_NE(svg.find(">" + title + "</text>"), std::string::npos);
   const auto shapes = shapesOf(svg);

@@ -91,15 +91,24 @@ void expectSamples(const SampleCase& c, const std::vector<SectionSample>& sample
 
 TEST(Samples, ByCountSpreadEvenlyWithBothEndsAndEveryVertex) {
   const SampleCase cases[] = {
-      {"one leg in fifths", {{0, 0}, {300, 400}}, 6, {0, 100, 200, 300, 400, 500},
+      {"one leg in fifths",
+       {{0, 0}, {300, 400}},
+       6,
+       {0, 100, 200, 300, 400, 500},
        {0, -1, -1, -1, -1, 1}},
       {"two samples are the ends", {{0, 0}, {300, 400}}, 2, {0, 500}, {0, 1}},
       {"the bend is a sample of its own", kBend, 4, {0, 3, 5, 6, 9}, {0, -1, 1, -1, 2}},
-      {"a sample on the bend is the vertex, once", kBend, 10,
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, -1, -1, -1, -1, 1, -1, -1, -1, 2}},
+      {"a sample on the bend is the vertex, once",
+       kBend,
+       10,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, -1, -1, -1, -1, 1, -1, -1, -1, 2}},
       // 0.1 + 0.2 is 0.30000000000000004, a third of it lies an ulp off 0.1.
       {"a sample a rounding away from a vertex is the vertex",
-       {{0, 0}, {0.1, 0}, {0.3, 0}}, 4, {0, 0.1, 0.2, 0.3}, {0, 1, -1, 2}},
+       {{0, 0}, {0.1, 0}, {0.3, 0}},
+       4,
+       {0, 0.1, 0.2, 0.3},
+       {0, 1, -1, 2}},
   };
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,12 +119,18 @@ TEST(Samples, ByCountSpreadEvenlyWithBothEndsAndEveryVertex) {
 TEST(Samples, ByStepFromTheStartWithTheEndAndEveryVertex) {
   const SampleCase cases[] = {
       {"step 2 over 9", kBend, 2, {0, 2, 4, 5, 6, 8, 9}, {0, -1, -1, 1, -1, -1, 2}},
-      {"step 3 over 9: the last step lands on the end", kBend, 3, {0, 3, 5, 6, 9},
+      {"step 3 over 9: the last step lands on the end",
+       kBend,
+       3,
+       {0, 3, 5, 6, 9},
        {0, -1, 1, -1, 2}},
       {"step 4.5: the end is not doubled", kBend, 4.5, {0, 4.5, 5, 9}, {0, -1, 1, 2}},
       {"a step past the end leaves the vertices", kBend, 100, {0, 5, 9}, {0, 1, 2}},
-      {"tenths of a unit", {{0, 0}, {1, 0}}, 0.1,
-       {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1}, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1}},
+      {"tenths of a unit",
+       {{0, 0}, {1, 0}},
+       0.1,
+       {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1},
+       {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1}},
   };
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +151,8 @@ TEST(Samples, LieOnTheLegThatHoldsTheirDistance) {
     std::size_t index;
     double distance, x, y;
   };
-  const Case cases[] = {{2, 3, 1.8, 2.4}, {4, 5, 3, 4}, {5, 6, 3, 3}, {6, 7.5, 3, 1.5}, {7, 9, 3, 0}};
+  const Case cases[] = {
+      {2, 3, 1.8, 2.4}, {4, 5, 3, 4}, {5, 6, 3, 3}, {6, 7.5, 3, 1.5}, {7, 9, 3, 0}};
   ASSERT_EQ(samples.size(), 8u);  // 0 1.5 3 4.5 5 6 7.5 9
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -181,10 +197,13 @@ TEST(Samples, RefuseACountOrStepThatMakesNoSection) {
     expectRefusal([&] { samplesByStep(line, c.step); }, "--step", 0, c.message);
   }
   // The count's quotient would overflow to infinity.
-  expectRefusal([&] { samplesByStep(polylineOf({{0, 0}, {1e300, 0}}, "test"), 1e-300); },
-                "--step", 0,
-                "a step of 1e-300 takes more than 100000 samples on a line of 1e+300: choose a "
-                "longer step");
+  expectRefusal(
+      [&] {
+        samplesByStep(polylineOf({{0, 0}, {1e300, 0}}, "test"), 1e-300);
+      },
+      "--step", 0,
+      "a step of 1e-300 takes more than 100000 samples on a line of 1e+300: choose a "
+      "longer step");
   // The most steps there may be, and the end.
   EXPECT_EQ(samplesByStep(polylineOf({{0, 0}, {100000, 0}}, "test"), 1).size(), 100001u);
 }
@@ -250,12 +269,24 @@ TEST(SectionValues, ABlankedNodeBlanksTheSamplesThatUseIt) {
   const auto samples = samplesByStep(parseAlong("0,100:400,100"), 50);
   ASSERT_EQ(samples.size(), 9u);
   const double blank = NAN;
-  expectValues(stack.readingsAlong(samples, Method::cell),
-               {{105, 50, 20}, {105, 50, 20}, {115, 55, 15}, {115, 55, 15}, {125, blank, 10},
-                {135, 65, 5}, {135, 65, 5}, {145, 70, 0}, {145, 70, 0}});
+  expectValues(stack.readingsAlong(samples, Method::cell), {{105, 50, 20},
+                                                            {105, 50, 20},
+                                                            {115, 55, 15},
+                                                            {115, 55, 15},
+                                                            {125, blank, 10},
+                                                            {135, 65, 5},
+                                                            {135, 65, 5},
+                                                            {145, 70, 0},
+                                                            {145, 70, 0}});
   const auto bilinear = stack.readingsAlong(samples, Method::bilinear);
-  expectValues(bilinear, {{105, 50, 20}, {110, 52.5, 17.5}, {115, blank, 15}, {120, blank, 12.5},
-                          {125, blank, 10}, {130, blank, 7.5}, {135, 65, 5}, {140, 67.5, 2.5},
+  expectValues(bilinear, {{105, 50, 20},
+                          {110, 52.5, 17.5},
+                          {115, blank, 15},
+                          {120, blank, 12.5},
+                          {125, blank, 10},
+                          {130, blank, 7.5},
+                          {135, 65, 5},
+                          {140, 67.5, 2.5},
                           {145, 70, 0}});
   EXPECT_EQ(bilinear[3][1].status, SliceStatus::blank);
 }

@@ -97,8 +97,8 @@ Stretches stretchesOf(std::size_t n, const std::vector<std::vector<SliceReading>
   auto has = [&](std::size_t i, std::size_t k) { return readings[i][k].value.has_value(); };
   Stretches s;
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    s.bands.push_back(runsWhere(readings.size(),
-                                [&](std::size_t i) { return has(i, k) && has(i, k + 1); }));
+    s.bands.push_back(
+        runsWhere(readings.size(), [&](std::size_t i) { return has(i, k) && has(i, k + 1); }));
   }
   if (n > 0) s.last = runsWhere(readings.size(), [&](std::size_t i) { return has(i, n - 1); });
   return s;
@@ -139,9 +139,11 @@ void placeAxes(SectionFrame& frame, const std::function<double(double)>& xOf,
   const PlotArea& p = frame.plot;
   const double below = (frame.height - p.bottom);
   frame.distanceTicks = ticksOver(0, frame.length, (p.right - p.left) / 90, xOf);
-  for (Tick& t : frame.distanceTicks) t.label = {t.position, p.bottom + 0.32 * below, t.label.text, Anchor::middle};
+  for (Tick& t : frame.distanceTicks)
+    t.label = {t.position, p.bottom + 0.32 * below, t.label.text, Anchor::middle};
   frame.valueTicks = ticksOver(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
-  for (Tick& t : frame.valueTicks) t.label = {p.left - 6, t.position + 4, t.label.text, Anchor::end};
+  for (Tick& t : frame.valueTicks)
+    t.label = {p.left - 6, t.position + 4, t.label.text, Anchor::end};
   frame.distanceCaption = {(p.left + p.right) / 2, p.bottom + 0.75 * below,
                            "distance along the line", Anchor::middle};
   frame.valueCaption = {4, p.top - 6, "value", Anchor::start};
@@ -154,8 +156,8 @@ void placeLegend(SectionFrame& frame, const SliceTable& table) {
   const double size = 12, x = frame.plot.right + 16;
   for (std::size_t k = 0; k < table.slName.size(); ++k) {
     const double y = frame.plot.top + 20.0 * static_cast<double>(k);
-    frame.legend.push_back(
-        {colourOf(table, k), x, y, size, {x + size + 6, y + size - 1, table.slName[k], Anchor::start}});
+    const SectionText name{x + size + 6, y + size - 1, table.slName[k], Anchor::start};
+    frame.legend.push_back({colourOf(table, k), x, y, size, name});
   }
 }
 
@@ -179,8 +181,8 @@ double verticalExaggeration(const SectionFrame& frame) {
 
 SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
                            const std::vector<SectionSample>& samples,
-                           const std::vector<std::vector<SliceReading>>& readings,
-                           int width, int height) {
+                           const std::vector<std::vector<SliceReading>>& readings, int width,
+                           int height) {
   SectionFrame frame;
   frame.width = width;
   frame.height = height;
@@ -202,7 +204,8 @@ SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
     for (const Run& run : stretches.bands[k]) {
       SectionBand band{static_cast<int>(k), colourOf(table, k), {}};
       for (std::size_t i = run.first; i <= run.last; ++i) band.outline.push_back(pointAt(i, k));
-      for (std::size_t i = run.last + 1; i-- > run.first;) band.outline.push_back(pointAt(i, k + 1));
+      for (std::size_t i = run.last + 1; i-- > run.first;)
+        band.outline.push_back(pointAt(i, k + 1));
       frame.bands.push_back(std::move(band));
     }
   }

@@ -72,16 +72,16 @@ struct PlotArea {
 struct SectionFrame {
   int width = 0, height = 0;
   PlotArea plot{};
-  double length = 0;                // the line's length, shown across the plot
+  double length = 0;                   // the line's length, shown across the plot
   double valueLow = 0, valueHigh = 0;  // the value axis, bottom to top
-  std::vector<SectionBand> bands;   // slice by slice in project order, each
-                                    // slice's stretches from left to right
+  std::vector<SectionBand> bands;      // slice by slice in project order, each
+                                       // slice's stretches from left to right
   std::vector<SectionLine> lastSurface;
   std::vector<VertexMark> vertices;  // every vertex, ends included
   std::vector<Tick> distanceTicks, valueTicks;
-  std::vector<LegendEntry> legend;   // every slice in project order
-  SectionText title{};               // the project and the line's ends
-  SectionText exaggeration{};        // "vertical exaggeration R:1"
+  std::vector<LegendEntry> legend;  // every slice in project order
+  SectionText title{};              // the project and the line's ends
+  SectionText exaggeration{};       // "vertical exaggeration R:1"
   SectionText distanceCaption{}, valueCaption{};
 };
 
@@ -97,8 +97,8 @@ struct SectionFrame {
 // at its right. Ticks fall on multiples of 1, 2 or 5 times a power of ten.
 SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
                            const std::vector<SectionSample>& samples,
-                           const std::vector<std::vector<SliceReading>>& readings,
-                           int width = 1000, int height = 500);
+                           const std::vector<std::vector<SliceReading>>& readings, int width = 1000,
+                           int height = 500);
 
 // The vertical exaggeration of a frame: pixels per value unit over pixels
 // per map unit along the line.

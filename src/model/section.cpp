@@ -52,14 +52,14 @@ std::vector<SectionSample> mergeWithVertices(const Polyline& line,
 
 Polyline polylineOf(const std::vector<Location>& points, const std::string& label) {
   if (points.size() < 2) {
-    throw InputError(label, 0,
-                     "expected at least two points as X1,Y1:X2,Y2, found " +
-                         std::to_string(points.size()));
+    throw InputError(
+        label, 0,
+        "expected at least two points as X1,Y1:X2,Y2, found " + std::to_string(points.size()));
   }
   Polyline line;
   for (const Location& p : points) {
-    const bool repeat = !line.vertices.empty() && line.vertices.back().x == p.x &&
-                        line.vertices.back().y == p.y;
+    const bool repeat =
+        !line.vertices.empty() && line.vertices.back().x == p.x && line.vertices.back().y == p.y;
     if (repeat) continue;
     const double d = line.vertices.empty()
                          ? 0.0
@@ -69,8 +69,7 @@ Polyline polylineOf(const std::vector<Location>& points, const std::string& labe
     line.distances.push_back(d);
   }
   if (line.vertices.size() < 2) {
-    throw InputError(label, 0,
-                     "the line has zero length: every point is " + pointText(points[0]));
+    throw InputError(label, 0, "the line has zero length: every point is " + pointText(points[0]));
   }
   if (!std::isfinite(line.distances.back())) {
     throw InputError(label, 0,
@@ -105,9 +104,8 @@ Polyline parseAlong(const std::string& text) {
 std::vector<SectionSample> samplesByCount(const Polyline& line, long long count) {
   if (count < 2 || count > kMaxSectionSamples) {
     throw InputError("--samples", 0,
-                     "expected a count of samples from 2 to " +
-                         std::to_string(kMaxSectionSamples) + ", found " +
-                         std::to_string(count));
+                     "expected a count of samples from 2 to " + std::to_string(kMaxSectionSamples) +
+                         ", found " + std::to_string(count));
   }
   const double length = line.distances.back();
   std::vector<double> distances;

@@ -30,9 +30,12 @@ std::string hexColour(const Colour& c) {
 
 const char* anchorName(Anchor anchor) {
   switch (anchor) {
-    case Anchor::start: return "start";
-    case Anchor::middle: return "middle";
-    case Anchor::end: return "end";
+    case Anchor::start:
+      return "start";
+    case Anchor::middle:
+      return "middle";
+    case Anchor::end:
+      return "end";
   }
   return "start";
 }
@@ -100,11 +103,10 @@ void writeLegend(std::ostream& out, const SectionFrame& frame) {
 void writeSectionSvg(std::ostream& out, const SectionFrame& frame) {
   const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w
-      << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w << "\" height=\""
+      << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n"
       << "<title>" << xmlText(frame.title.text) << "</title>\n"
-      << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
-      << "\" fill=\"#ffffff\"/>\n"
+      << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
       << "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   writeShapes(out, frame);
   writeAxes(out, frame);
