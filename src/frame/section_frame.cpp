@@ -1,0 +1,228 @@
+#include "frame/section_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace borehole {
+namespace {
+
+// Samples first...last (both included) where the surfaces a shape needs
+// all have values.
+struct Run {
+  std::size_t first, last;
+};
+
+std::vector<Run> runsWhere(std::size_t count, const std::function<bool(std::size_t)>& has) {
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < count;) {
+    if (!has(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < count && has(last + 1)) ++last;
+    if (last > i) runs.push_back({i, last});
+    i = last + 1;
+  }
+  return runs;
+}
+
+// The picture's layout: margins that leave room for the labels, each at
+// most a share of the picture so that a small one still has a plot.
+PlotArea plotAreaOf(int width, int height) {
+  const double w = width, h = height;
+  return {std::min(72.0, 0.15 * w), std::min(52.0, 0.2 * h), w - std::min(180.0, 0.25 * w),
+          h - std::min(56.0, 0.2 * h)};
+}
+
+// The step between ticks over span: 1, 2 or 5 times a power of ten, giving
+// at most about maxTicks intervals.
+double tickStep(double span, double maxTicks) {
+  const double raw = span / std::max(maxTicks, 1.0);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double normal = raw / magnitude;
+  const double factor = normal <= 1 ? 1 : normal <= 2 ? 2 : normal <= 5 ? 5 : 10;
+  return factor * magnitude;
+}
+
+// A tick's number with as many decimals as the step needs.
+std::string tickText(double value, double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  if (std::fabs(value) < step * 1e-6) value = 0;  // no "-0"
+  char text[512];  // the largest double takes 312 characters
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// The ticks at every multiple of the step from low to high (pixels by map).
+template <class Map>
+std::vector<Tick> ticksOver(double low, double high, double maxTicks, Map map) {
+  std::vector<Tick> ticks;
+  if (!(high > low)) return ticks;
+  const double step = tickStep(high - low, maxTicks);
+  const double slack = step * 1e-9;
+  for (double i = std::ceil((low - slack) / step);; ++i) {
+    const double value = i * step;
+    if (value > high + slack) break;
+    ticks.push_back({map(value), {0, 0, tickText(value, step), Anchor::middle}});
+  }
+  return ticks;
+}
+
+std::string pointText(Location at) {
+  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
+}
+
+// Three significant digits, never an exponent: 0.0123, 1.23, 123, 12345.
+std::string significant(double value) {
+  const int magnitude = value > 0 ? static_cast<int>(std::floor(std::log10(value))) : 0;
+  char text[512];
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, 2 - magnitude), value);
+  return text;
+}
+
+Colour colourOf(const SliceTable& table, std::size_t k) {
+  return {table.red[k], table.green[k], table.blue[k]};
+}
+
+// The runs of every band (slices k and k+1) and of the last surface.
+struct Stretches {
+  std::vector<std::vector<Run>> bands;
+  std::vector<Run> last;
+};
+
+Stretches stretchesOf(std::size_t n, const std::vector<std::vector<SliceReading>>& readings) {
+  auto has = [&](std::size_t i, std::size_t k) { return readings[i][k].value.has_value(); };
+  Stretches s;
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    s.bands.push_back(
+        runsWhere(readings.size(), [&](std::size_t i) { return has(i, k) && has(i, k + 1); }));
+  }
+  if (n > 0) s.last = runsWhere(readings.size(), [&](std::size_t i) { return has(i, n - 1); });
+  return s;
+}
+
+// The value axis: the values the stretches draw, with a margin.
+void fitValueAxis(SectionFrame& frame, const Stretches& s,
+                  const std::vector<std::vector<SliceReading>>& readings) {
+  double low = INFINITY, high = -INFINITY;
+  auto take = [&](const Run& run, std::size_t k) {
+    for (std::size_t i = run.first; i <= run.last; ++i) {
+      low = std::min(low, *readings[i][k].value);
+      high = std::max(high, *readings[i][k].value);
+    }
+  };
+  for (std::size_t k = 0; k < s.bands.size(); ++k) {
+    for (const Run& run : s.bands[k]) {
+      take(run, k);
+      take(run, k + 1);
+    }
+  }
+  for (const Run& run : s.last) take(run, s.bands.size());
+  if (low > high) {
+    low = 0;
+    high = 1;
+  } else {
+    const double margin =
+        high > low ? 0.05 * (high - low) : (low != 0 ? 0.05 * std::fabs(low) : 1.0);
+    low -= margin;
+    high += margin;
+  }
+  frame.valueLow = low;
+  frame.valueHigh = high;
+}
+
+void placeAxes(SectionFrame& frame, const std::function<double(double)>& xOf,
+               const std::function<double(double)>& yOf) {
+  const PlotArea& p = frame.plot;
+  const double below = (frame.height - p.bottom);
+  frame.distanceTicks = ticksOver(0, frame.length, (p.right - p.left) / 90, xOf);
+  for (Tick& t : frame.distanceTicks)
+    t.label = {t.position, p.bottom + 0.32 * below, t.label.text, Anchor::middle};
+  frame.valueTicks = ticksOver(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
+  for (Tick& t : frame.valueTicks)
+    t.label = {p.left - 6, t.position + 4, t.label.text, Anchor::end};
+  frame.distanceCaption = {(p.left + p.right) / 2, p.bottom + 0.75 * below,
+                           "distance along the line", Anchor::middle};
+  frame.valueCaption = {4, p.top - 6, "value", Anchor::start};
+  frame.exaggeration = {4, p.bottom + 0.75 * below,
+                        "vertical exaggeration " + significant(verticalExaggeration(frame)) + ":1",
+                        Anchor::start};
+}
+
+void placeLegend(SectionFrame& frame, const SliceTable& table) {
+  const double size = 12, x = frame.plot.right + 16;
+  for (std::size_t k = 0; k < table.slName.size(); ++k) {
+    const double y = frame.plot.top + 20.0 * static_cast<double>(k);
+    const SectionText name{x + size + 6, y + size - 1, table.slName[k], Anchor::start};
+    frame.legend.push_back({colourOf(table, k), x, y, size, name});
+  }
+}
+
+void placeVertices(SectionFrame& frame, const Polyline& line,
+                   const std::function<double(double)>& xOf) {
+  const std::size_t last = line.vertices.size() - 1;
+  for (std::size_t j = 0; j <= last; ++j) {
+    const Anchor anchor = j == 0 ? Anchor::start : j == last ? Anchor::end : Anchor::middle;
+    const double x = xOf(line.distances[j]);
+    frame.vertices.push_back({x, {x, frame.plot.top - 6, pointText(line.vertices[j]), anchor}});
+  }
+}
+
+}  // namespace
+
+double verticalExaggeration(const SectionFrame& frame) {
+  const double perValue = (frame.plot.bottom - frame.plot.top) / (frame.valueHigh - frame.valueLow);
+  const double perDistance = (frame.plot.right - frame.plot.left) / frame.length;
+  return perValue / perDistance;
+}
+
+SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
+                           const std::vector<SectionSample>& samples,
+                           const std::vector<std::vector<SliceReading>>& readings, int width,
+                           int height) {
+  SectionFrame frame;
+  frame.width = width;
+  frame.height = height;
+  frame.plot = plotAreaOf(width, height);
+  frame.length = line.distances.back();
+  const auto n = static_cast<std::size_t>(table.numberLayers);
+  const Stretches stretches = stretchesOf(n, readings);
+  fitValueAxis(frame, stretches, readings);
+
+  const PlotArea p = frame.plot;
+  const auto xOf = [&](double d) { return p.left + d / frame.length * (p.right - p.left); };
+  const auto yOf = [&](double v) {
+    return p.top + (frame.valueHigh - v) / (frame.valueHigh - frame.valueLow) * (p.bottom - p.top);
+  };
+  auto pointAt = [&](std::size_t i, std::size_t k) {
+    return Point{xOf(samples[i].distance), yOf(*readings[i][k].value)};
+  };
+  for (std::size_t k = 0; k < stretches.bands.size(); ++k) {
+    for (const Run& run : stretches.bands[k]) {
+      SectionBand band{static_cast<int>(k), colourOf(table, k), {}};
+      for (std::size_t i = run.first; i <= run.last; ++i) band.outline.push_back(pointAt(i, k));
+      for (std::size_t i = run.last + 1; i-- > run.first;)
+        band.outline.push_back(pointAt(i, k + 1));
+      frame.bands.push_back(std::move(band));
+    }
+  }
+  for (const Run& run : stretches.last) {
+    SectionLine surface{static_cast<int>(n - 1), colourOf(table, n - 1), {}};
+    for (std::size_t i = run.first; i <= run.last; ++i) surface.points.push_back(pointAt(i, n - 1));
+    frame.lastSurface.push_back(std::move(surface));
+  }
+
+  placeAxes(frame, xOf, yOf);
+  placeVertices(frame, line, xOf);
+  placeLegend(frame, table);
+  const std::string title = table.projectPath + ": section from " +
+                            pointText(line.vertices.front()) + " to " +
+                            pointText(line.vertices.back());
+  frame.title = {p.left, 0.4 * p.top, title, Anchor::start};
+  return frame;
+}
+
+}  // namespace borehole

@@ -1,0 +1,147 @@
+#include "model/section.h"
+
+#include <cmath>
+
+#include "input/input_error.h"
+#include "input/text_file.h"
+#include "model/locations.h"
+
+namespace borehole {
+namespace {
+
+std::string pointText(Location at) {
+  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
+}
+
+// The location at distance d along leg j, whose ends are vertices j, j+1.
+Location onLeg(const Polyline& line, std::size_t j, double d) {
+  const Location a = line.vertices[j], b = line.vertices[j + 1];
+  const double t = (d - line.distances[j]) / (line.distances[j + 1] - line.distances[j]);
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// The vertices merged with the samples at distances (increasing, strictly
+// inside the line): a sample within the tolerance of a vertex is dropped,
+// so that rounding never puts two samples a hair apart.
+std::vector<SectionSample> mergeWithVertices(const Polyline& line,
+                                             const std::vector<double>& distances) {
+  const double tolerance = line.distances.back() * 1e-9;
+  std::vector<SectionSample> samples;
+  samples.reserve(distances.size() + line.vertices.size());
+  std::size_t j = 0;  // the leg that holds the next sample
+  // A leg too short to move the running length on adds no sample.
+  auto addVertex = [&](std::size_t v) {
+    if (!samples.empty() && line.distances[v] <= samples.back().distance) return;
+    samples.push_back({line.vertices[v], line.distances[v], static_cast<int>(v)});
+  };
+  addVertex(0);
+  for (const double d : distances) {
+    while (j + 2 < line.vertices.size() && d >= line.distances[j + 1]) {
+      addVertex(j + 1);
+      ++j;
+    }
+    const bool nearVertex = std::fabs(d - line.distances[j]) <= tolerance ||
+                            std::fabs(line.distances[j + 1] - d) <= tolerance;
+    if (!nearVertex) samples.push_back({onLeg(line, j, d), d, -1});
+  }
+  for (std::size_t v = j + 1; v < line.vertices.size(); ++v) addVertex(v);
+  return samples;
+}
+
+}  // namespace
+
+Polyline polylineOf(const std::vector<Location>& points, const std::string& label) {
+  if (points.size() < 2) {
+    throw InputError(
+        label, 0,
+        "expected at least two points as X1,Y1:X2,Y2, found " + std::to_string(points.size()));
+  }
+  Polyline line;
+  for (const Location& p : points) {
+    const bool repeat =
+        !line.vertices.empty() && line.vertices.back().x == p.x && line.vertices.back().y == p.y;
+    if (repeat) continue;
+    const double d = line.vertices.empty()
+                         ? 0.0
+                         : line.distances.back() + std::hypot(p.x - line.vertices.back().x,
+                                                              p.y - line.vertices.back().y);
+    line.vertices.push_back(p);
+    line.distances.push_back(d);
+  }
+  if (line.vertices.size() < 2) {
+    throw InputError(label, 0, "the line has zero length: every point is " + pointText(points[0]));
+  }
+  if (!std::isfinite(line.distances.back())) {
+    throw InputError(label, 0,
+                     "the line's length is not a finite number: its points lie too far "
+                     "apart");
+  }
+  return line;
+}
+
+Polyline parseAlong(const std::string& text) {
+  const std::string label = "--along";
+  std::vector<Location> points;
+  std::size_t start = 0;
+  for (int index = 1;; ++index) {
+    const std::size_t colon = text.find(':', start);
+    const std::size_t end = colon == std::string::npos ? text.size() : colon;
+    const char* first = text.data() + start;
+    const char* last = text.data() + end;
+    const auto point = parseLocation(first, last);
+    if (!point) {
+      const std::string found = first == last ? "nothing" : "'" + excerpt(first, last) + "'";
+      throw InputError(label, 0,
+                       "expected point " + std::to_string(index) + " as X,Y, found " + found);
+    }
+    points.push_back(*point);
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return polylineOf(points, label);
+}
+
+std::vector<SectionSample> samplesByCount(const Polyline& line, long long count) {
+  if (count < 2 || count > kMaxSectionSamples) {
+    throw InputError("--samples", 0,
+                     "expected a count of samples from 2 to " + std::to_string(kMaxSectionSamples) +
+                         ", found " + std::to_string(count));
+  }
+  const double length = line.distances.back();
+  std::vector<double> distances;
+  for (long long i = 1; i + 1 < count; ++i) {
+    distances.push_back(length * static_cast<double>(i) / static_cast<double>(count - 1));
+  }
+  return mergeWithVertices(line, distances);
+}
+
+std::vector<SectionSample> samplesByStep(const Polyline& line, double step) {
+  if (!(step > 0) || !std::isfinite(step)) {
+    throw InputError("--step", 0,
+                     "expected a step above 0 in map units, found " + messageNumber(step));
+  }
+  const double length = line.distances.back();
+  // Compared before any count is formed, so that no quotient overflows.
+  if (length / step > static_cast<double>(kMaxSectionSamples)) {
+    throw InputError("--step", 0,
+                     "a step of " + messageNumber(step) + " takes more than " +
+                         std::to_string(kMaxSectionSamples) + " samples on a line of " +
+                         messageNumber(length) + ": choose a longer step");
+  }
+  std::vector<double> distances;
+  for (long long i = 1;; ++i) {
+    const double d = step * static_cast<double>(i);
+    if (d >= length) break;
+    distances.push_back(d);
+  }
+  return mergeWithVertices(line, distances);
+}
+
+std::vector<Location> locationsOf(const std::vector<SectionSample>& samples) {
+  std::vector<Location> at;
+  at.reserve(samples.size());
+  for (const SectionSample& s : samples) at.push_back(s.at);
+  return at;
+}
+
+}  // namespace borehole

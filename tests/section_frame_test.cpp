@@ -1,0 +1,277 @@
+#include "frame/section_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace borehole {
+namespace {
+
+// At the default 1000 x 500 the plot spans X 72...820 and Y 52...444.
+constexpr double kLeft = 72, kRight = 820, kTop = 52, kBottom = 444;
+
+SliceTable tableOf(const std::vector<std::string>& names) {
+  SliceTable t;
+  t.projectPath = "p.prj";
+  t.numberLayers = t.numLayers = static_cast<int>(names.size());
+  t.slName = names;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    t.red.push_back(colourIntensity(k == 0 ? 255 : 0));
+    t.green.push_back(colourIntensity(k == 1 ? 255 : 0));
+    t.blue.push_back(colourIntensity(k == 2 ? 255 : 0));
+  }
+  return t;
+}
+
+// A section along X from 0 to length, samples at the distances given.
+struct Section {
+  Polyline line;
+  std::vector<SectionSample> samples;
+};
+Section sectionOf(double length, const std::vector<double>& distances) {
+  Section s{polylineOf({{0, 0}, {length, 0}}, "test"), {}};
+  for (const double d : distances) s.samples.push_back({{d, 0}, d, -1});
+  return s;
+}
+
+constexpr double kNone = NAN;      // a blank reading
+constexpr double kOut = INFINITY;  // a reading outside the grid
+
+// values[i][k]: slice k at sample i, kNone where blank, kOut outside.
+std::vector<std::vector<SliceReading>> readingsFrom(
+    const std::vector<std::vector<double>>& values) {
+  std::vector<std::vector<SliceReading>> readings;
+  for (const auto& row : values) {
+    std::vector<SliceReading> r;
+    for (const double v : row) {
+      if (!std::isfinite(v)) {
+        r.push_back({std::isnan(v) ? SliceStatus::blank : SliceStatus::outside, {}, {}, {}, {}});
+      } else {
+        r.push_back({SliceStatus::ok, v, {}, {}, {}});
+      }
+    }
+    readings.push_back(r);
+  }
+  return readings;
+}
+
+void expectPoints(const std::vector<Point>& got, const std::vector<Point>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-4);
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-4);
+  }
+}
+
+std::vector<std::string> textsOf(const std::vector<Tick>& ticks) {
+  std::vector<std::string> texts;
+  for (const Tick& t : ticks) texts.push_back(t.label.text);
+  return texts;
+}
+
+TEST(SectionFrame, BandsRunAlongTheSurfacesInPixels) {
+  // Values 90...130 with 5% of 40 each side: the axis runs 88...132, so a
+  // value v lies at Y 52 + (132 - v) / 44 * 392; distance d at X 72 + 7.48 d.
+  const Section s = sectionOf(100, {0, 50, 100});
+  const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                                       readingsFrom({{110, 90}, {120, 100}, {130, 110}}));
+  EXPECT_EQ(f.width, 1000);
+  EXPECT_EQ(f.height, 500);
+  EXPECT_DOUBLE_EQ(f.valueLow, 88);
+  EXPECT_DOUBLE_EQ(f.valueHigh, 132);
+  ASSERT_EQ(f.bands.size(), 1u);
+  EXPECT_EQ(f.bands[0].slice, 0);
+  EXPECT_FLOAT_EQ(f.bands[0].colour.red, 255.0f / 256);
+  // Along the upper surface, then back along the lower one.
+  expectPoints(f.bands[0].outline, {{72, 248},
+                                    {446, 158.909091},
+                                    {820, 69.818182},
+                                    {820, 248},
+                                    {446, 337.090909},
+                                    {72, 426.181818}});
+  ASSERT_EQ(f.lastSurface.size(), 1u);
+  EXPECT_EQ(f.lastSurface[0].slice, 1);
+  expectPoints(f.lastSurface[0].points, {{72, 426.181818}, {446, 337.090909}, {820, 248}});
+  // 392 / 44 pixels a value unit over 748 / 100 a map unit.
+  EXPECT_NEAR(verticalExaggeration(f), 1.191054, 1e-6);
+  EXPECT_EQ(f.exaggeration.text, "vertical exaggeration 1.19:1");
+}
+
+TEST(SectionFrame, AxesTickAtRoundNumbers) {
+  const Section s = sectionOf(100, {0, 50, 100});
+  const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                                       readingsFrom({{110, 90}, {120, 100}, {130, 110}}));
+  EXPECT_EQ(textsOf(f.distanceTicks),
+            (std::vector<std::string>{"0", "20", "40", "60", "80", "100"}));
+  ASSERT_EQ(f.distanceTicks.size(), 6u);
+  EXPECT_DOUBLE_EQ(f.distanceTicks[1].position, 72 + 20 * 7.48);
+  EXPECT_DOUBLE_EQ(f.distanceTicks[5].position, kRight);
+  EXPECT_EQ(textsOf(f.valueTicks), (std::vector<std::string>{"90", "100", "110", "120", "130"}));
+  ASSERT_EQ(f.valueTicks.size(), 5u);
+  EXPECT_NEAR(f.valueTicks[0].position, 426.181818, 1e-4);
+  EXPECT_NEAR(f.valueTicks[2].position, 248, 1e-4);
+
+  // A short line in map units and a narrow range of values: decimals.
+  const Section small = sectionOf(0.5, {0, 0.5});
+  const SectionFrame g = layoutSection(tableOf({"Upper", "Lower"}), small.line, small.samples,
+                                       readingsFrom({{-0.1, -0.2}, {-0.12, -0.22}}));
+  EXPECT_EQ(textsOf(g.distanceTicks),
+            (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}));
+  EXPECT_EQ(textsOf(g.valueTicks), (std::vector<std::string>{"-0.22", "-0.20", "-0.18", "-0.16",
+                                                             "-0.14", "-0.12", "-0.10"}));
+}
+
+TEST(SectionFrame, ABlankOrOutsideSampleBreaksTheBandAndTheLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> values;
+    std::vector<std::pair<double, double>> bands, lines;  // each stretch's first, last X
+  };
+  // Samples every 10 over 70: X 72 + 748 / 70 * d.
+  const double step = 748.0 / 70 * 10;
+  auto x = [&](int i) { return kLeft + step * i; };
+  const Case cases[] = {
+      {"unbroken",
+       {{9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}},
+       {{x(0), x(7)}},
+       {{x(0), x(7)}}},
+      {"the lower surface blank at 2, the samples outside at 5",
+       {{9, 1}, {9, 1}, {9, kNone}, {9, 1}, {9, 1}, {kOut, kOut}, {9, 1}, {9, 1}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
+      // The band is left with a single sample at 4: nothing to fill; the
+      // line does not need the upper surface.
+      {"the upper surface blank at 3 as well",
+       {{9, 1}, {9, 1}, {9, kNone}, {kNone, 1}, {9, 1}, {kOut, kOut}, {9, 1}, {9, 1}},
+       {{x(0), x(1)}, {x(6), x(7)}},
+       {{x(0), x(1)}, {x(3), x(4)}, {x(6), x(7)}}},
+      {"blank at both ends",
+       {{kNone, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, 1}, {9, kNone}},
+       {{x(1), x(6)}},
+       {{x(0), x(6)}}},
+  };
+  const Section s = sectionOf(70, {0, 10, 20, 30, 40, 50, 60, 70});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples, readingsFrom(c.values));
+    ASSERT_EQ(f.bands.size(), c.bands.size());
+    for (std::size_t b = 0; b < c.bands.size(); ++b) {
+      const auto& outline = f.bands[b].outline;
+      const std::size_t samples = outline.size() / 2;
+      EXPECT_EQ(outline.size(), 2 * samples);
+      EXPECT_NEAR(outline.front().x, c.bands[b].first, 1e-9);
+      EXPECT_NEAR(outline[samples - 1].x, c.bands[b].second, 1e-9);
+      EXPECT_NEAR(outline[samples].x, c.bands[b].second, 1e-9);
+      EXPECT_NEAR(outline.back().x, c.bands[b].first, 1e-9);
+    }
+    ASSERT_EQ(f.lastSurface.size(), c.lines.size());
+    for (std::size_t l = 0; l < c.lines.size(); ++l) {
+      EXPECT_NEAR(f.lastSurface[l].points.front().x, c.lines[l].first, 1e-9);
+      EXPECT_NEAR(f.lastSurface[l].points.back().x, c.lines[l].second, 1e-9);
+    }
+  }
+}
+
+TEST(SectionFrame, CrossingSurfacesAreDrawnAsTheyAre) {
+  // The lower surface rises above the upper one at the middle sample: the
+  // outline crosses itself instead of being sorted or clipped. Axis 89...111.
+  const Section s = sectionOf(100, {0, 50, 100});
+  const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                                       readingsFrom({{100, 90}, {100, 110}, {100, 90}}));
+  ASSERT_EQ(f.bands.size(), 1u);
+  const double y100 = kTop + 11.0 / 22 * 392, y90 = kTop + 21.0 / 22 * 392,
+               y110 = kTop + 1.0 / 22 * 392;
+  expectPoints(f.bands[0].outline,
+               {{72, y100}, {446, y100}, {820, y100}, {820, y90}, {446, y110}, {72, y90}});
+}
+
+TEST(SectionFrame, TheValueAxisFitsTheValuesDrawn) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> values;
+    double low, high;
+  };
+  const Case cases[] = {
+      {"one value: 5% of it each side", {{100, 100}, {100, 100}}, 95, 105},
+      {"a negative value", {{-40, -40}, {-40, -40}}, -42, -38},
+      {"the value 0: 1 each side", {{0, 0}, {0, 0}}, -1, 1},
+      {"nothing drawn: 0 to 1", {{kOut, kOut}, {kOut, kOut}}, 0, 1},
+      // 500 stands alone at the last sample, its lower surface blank: it is
+      // not drawn and does not stretch the axis.
+      {"a value drawn nowhere is left out", {{100, 90}, {100, 90}, {500, kNone}}, 89.5, 100.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> distances;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      distances.push_back(10.0 * static_cast<double>(i));
+    const Section s = sectionOf(distances.back(), distances);
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples, readingsFrom(c.values));
+    EXPECT_DOUBLE_EQ(f.valueLow, c.low);
+    EXPECT_DOUBLE_EQ(f.valueHigh, c.high);
+  }
+}
+
+TEST(SectionFrame, VerticesLegendAndTitle) {
+  // Along 0,0 -> 3,4 -> 3,0, vertices at distances 0, 5 and 9 of 9.
+  const Polyline line = polylineOf({{0, 0}, {3, 4}, {3, 0}}, "test");
+  const std::vector<SectionSample> samples = {{{0, 0}, 0, 0}, {{3, 4}, 5, 1}, {{3, 0}, 9, 2}};
+  SliceTable t = tableOf({"Sand", "Clay", "Rock"});
+  const SectionFrame f =
+      layoutSection(t, line, samples, readingsFrom({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}));
+  struct Mark {
+    double x;
+    const char* text;
+    Anchor anchor;
+  };
+  const Mark marks[] = {{kLeft, "(0, 0)", Anchor::start},
+                        {kLeft + 5.0 / 9 * 748, "(3, 4)", Anchor::middle},
+                        {kRight, "(3, 0)", Anchor::end}};
+  ASSERT_EQ(f.vertices.size(), 3u);
+  for (std::size_t j = 0; j < 3; ++j) {
+    SCOPED_TRACE(marks[j].text);
+    EXPECT_NEAR(f.vertices[j].x, marks[j].x, 1e-9);
+    EXPECT_EQ(f.vertices[j].label.text, marks[j].text);
+    EXPECT_EQ(f.vertices[j].label.anchor, marks[j].anchor);
+    EXPECT_LT(f.vertices[j].label.y, kTop);  // above the plot
+  }
+  ASSERT_EQ(f.legend.size(), 3u);
+  const char* names[] = {"Sand", "Clay", "Rock"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(f.legend[k].label.text, names[k]);
+    EXPECT_FLOAT_EQ(f.legend[k].colour.red, t.red[k]);
+    EXPECT_FLOAT_EQ(f.legend[k].colour.green, t.green[k]);
+    EXPECT_FLOAT_EQ(f.legend[k].colour.blue, t.blue[k]);
+    EXPECT_GT(f.legend[k].x, kRight);  // right of the plot, top down
+    EXPECT_DOUBLE_EQ(f.legend[k].y, kTop + 20.0 * static_cast<double>(k));
+  }
+  EXPECT_EQ(f.title.text, "p.prj: section from (0, 0) to (3, 0)");
+}
+
+TEST(SectionFrame, ATinyPictureKeepsItsPlotInside) {
+  const Section s = sectionOf(100, {0, 50, 100});
+  for (const int size : {1, 7, 40}) {
+    SCOPED_TRACE(size);
+    const SectionFrame f =
+        layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                      readingsFrom({{110, 90}, {120, 100}, {130, 110}}), size, size);
+    EXPECT_GE(f.plot.left, 0);
+    EXPECT_GT(f.plot.right, f.plot.left);
+    EXPECT_GT(f.plot.bottom, f.plot.top);
+    EXPECT_LE(f.plot.right, size);
+    EXPECT_LE(f.plot.bottom, size);
+    for (const Point& p : f.bands.at(0).outline) {
+      EXPECT_TRUE(p.x >= f.plot.left && p.x <= f.plot.right) << p.x;
+      EXPECT_TRUE(p.y >= f.plot.top && p.y <= f.plot.bottom) << p.y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace borehole
