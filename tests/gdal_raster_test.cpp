@@ -61,7 +61,7 @@ TEST(GdalRaster, ReadsEachFixtureAsItsSourceOnPixelCentres) {
   expected.pixelWidth = expected.pixelHeight = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto grid = openGdalRaster(formatFixture(c.file));
+    const auto grid = openGdalRaster(formatFixture(c.file)).raster;
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->formatName(), c.format);
     EXPECT_EQ(grid->lattice(), expected);
@@ -95,7 +95,7 @@ TEST(GdalRaster, PresentsRowsFromTheLowestYAndColumnsFromTheLowestX) {
     SCOPED_TRACE(c.what);
     TempFile file("", ".tif");
     writeTiff(file.path(), 4, 3, c.gt, [](int p, int l) { return l * 10 + p; });
-    const auto grid = openGdalRaster(file.path());
+    const auto grid = openGdalRaster(file.path()).raster;
     ASSERT_NE(grid, nullptr);
     const GridLattice& l = grid->lattice();
     EXPECT_EQ(l.xMin, 5);  // the pixel centres: 5 ... 35, 75 ... 95
@@ -120,7 +120,7 @@ TEST(GdalRaster, ReadsScatteredNodesOfWideRowsInEitherDirection) {
     const double gt[6] = {sign > 0 ? 0 : 5000.0, sign, 0, 3, 0, -1};
     TempFile file("", ".tif");
     writeTiff(file.path(), width, 3, gt, [](int p, int l) { return l * 10000 + p; });
-    const auto grid = openGdalRaster(file.path());
+    const auto grid = openGdalRaster(file.path()).raster;
     ASSERT_NE(grid, nullptr);
     const auto values = valuesOf(*grid, nodes);
     ASSERT_EQ(values.size(), nodes.size());
@@ -166,7 +166,7 @@ TEST(GdalRaster, BlankIsTheNodataValueAsTheBandHoldsItOrNaN) {
     writeTiff(tiff.path(), 1, 1, gt, [&](int, int) { return c.value; },
               c.floatBand ? GDT_Float32 : GDT_Float64, c.floatBand ? nullptr : c.noData);
     TempFile vrt(floatBandVrt(tiff.path()), ".vrt");
-    const auto grid = openGdalRaster(c.floatBand ? vrt.path() : tiff.path());
+    const auto grid = openGdalRaster(c.floatBand ? vrt.path() : tiff.path()).raster;
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->isBlank(valuesOf(*grid, {0}).at(0)), c.blank);
   }
@@ -181,7 +181,9 @@ TEST(GdalRaster, LeavesOurOwnFormatsAndPlainTextAlone) {
         formatFixture("irap.irap"), odd.path(), xyz.path()}) {
     SCOPED_TRACE(path);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(openGdalRaster(path), nullptr);
+    const GdalOpening opening = openGdalRaster(path);
+    EXPECT_EQ(opening.raster, nullptr);
+    EXPECT_EQ(opening.failure, "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
@@ -210,19 +212,15 @@ TEST(GdalRaster, RefusesWhatItCannotPlaceWithoutPrinting) {
   }
 }
 
-TEST(GdalRaster, ABrokenFileOfAKnownFormatIsRefusedWithGdalsReason) {
+TEST(GdalRaster, ABrokenFileOfAKnownFormatSaysWhichDriverFailedAndWhy) {
   TempFile broken(std::string("II*\0\x08\0\0\0\xff\xff", 10), ".tif");
   testing::internal::CaptureStderr();
-  try {
-    openGdalRaster(broken.path());
-    ADD_FAILURE() << "accepted";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), broken.path());
-    const std::string prefix = "GDAL's GTiff driver (GeoTIFF) cannot open the file: ";
-    EXPECT_EQ(e.message().rfind(prefix, 0), 0u) << e.message();
-    EXPECT_GT(e.message().size(), prefix.size() + 5) << "no reason";
-  }
+  const GdalOpening opening = openGdalRaster(broken.path());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(opening.raster, nullptr);
+  const std::string prefix = "GDAL's GTiff driver (GeoTIFF) cannot open the file: ";
+  EXPECT_EQ(opening.failure.rfind(prefix, 0), 0u) << opening.failure;
+  EXPECT_GT(opening.failure.size(), prefix.size() + 5) << "no reason";
 }
 
 }  // namespace

@@ -87,14 +87,20 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
   if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
+  std::string failure;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
   // would be lost to the text reader.
   if (file.regular()) {
-    if (auto raster = openGdalRaster(path)) return raster;
+    GdalOpening gdal = openGdalRaster(path);
+    if (gdal.raster) return std::move(gdal.raster);
+    failure = gdal.failure;
   }
 #endif
+  // A text that GDAL cannot open, even one that a driver of GDAL knows the
+  // look of, is a Surfer text grid with a first line of its own.
   if (looksLikeText(head)) return openText(std::move(file), buffers);
+  if (!failure.empty()) throw InputError(path, 0, failure);
   refuseUnsupported(file);
 }
 

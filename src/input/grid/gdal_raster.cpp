@@ -204,7 +204,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GridSource> openGdalRaster(const std::string& path) {
+GdalOpening openGdalRaster(const std::string& path) {
   const char* const* allowed = allowedDrivers();
   QuietGdal quiet;
   // The ZMAP+ header gives node positions; ESRI ASCII text holds doubles.
@@ -215,12 +215,11 @@ std::unique_ptr<GridSource> openGdalRaster(const std::string& path) {
   if (!dataset) {
     const std::string reason = QuietGdal::reason();
     GDALDriverH driver = GDALIdentifyDriverEx(path.c_str(), GDAL_OF_RASTER, allowed, nullptr);
-    if (!driver) return nullptr;
-    throw InputError(path, 0,
-                     std::string("GDAL's ") + GDALGetDriverShortName(driver) + " driver (" +
-                         GDALGetDriverLongName(driver) + ") cannot open the file: " + reason);
+    if (!driver) return {};
+    return {nullptr, std::string("GDAL's ") + GDALGetDriverShortName(driver) + " driver (" +
+                         GDALGetDriverLongName(driver) + ") cannot open the file: " + reason};
   }
-  return std::make_unique<GdalRaster>(path, std::move(dataset));
+  return {std::make_unique<GdalRaster>(path, std::move(dataset)), ""};
 }
 
 }  // namespace borehole

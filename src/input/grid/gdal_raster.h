@@ -21,10 +21,16 @@ namespace borehole {
 // north-up raster is presented bottom row first. The band's nodata value
 // and NaN are blank; values are the band's own, without its scale and offset.
 //
-// Returns nullptr when no driver takes the file. Throws InputError(path, 0,
-// ...) when a driver knows the file but cannot open it (with GDAL's reason),
-// when it holds no band, has no geotransform or a rotated one, when its
-// lattice fails checkLattice, and in readNodes when GDAL cannot read pixels.
-std::unique_ptr<GridSource> openGdalRaster(const std::string& path);
+struct GdalOpening {
+  std::unique_ptr<GridSource> raster;  // null when no driver opens the file
+  // When a driver knows the file but cannot open it: that, with GDAL's
+  // reason ("GDAL's PNG driver (...) cannot open the file: ..."); else "".
+  std::string failure;
+};
+
+// Throws InputError(path, 0, ...) when GDAL opens the file but it holds no
+// band, has no geotransform or a rotated one, or a lattice checkLattice
+// refuses; the raster's readNodes, when GDAL cannot read its pixels.
+GdalOpening openGdalRaster(const std::string& path);
 
 }  // namespace borehole
