@@ -128,7 +128,9 @@ TEST(SpanOf, NeedsFourFiniteUnblankedValues) {
     SCOPED_TRACE(c.what);
     const auto span = spanOf(c.values, c.blank);
     EXPECT_EQ(span.has_value(), c.hasSpan);
-    if (span && c.hasSpan) EXPECT_EQ(*span, (std::pair<double, double>{1, 5}));
+    if (span && c.hasSpan) {
+      EXPECT_EQ(*span, (std::pair<double, double>{1, 5}));
+    }
   }
 }
 

@@ -1,0 +1,176 @@
+#include "input/grid/irap_ascii.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expect_refusal.h"
+#include "format_fixtures.h"
+#include "temp_file.h"
+
+namespace borehole {
+namespace {
+
+std::unique_ptr<GridSource> openAt(const std::string& path, ReadBuffers& buffers) {
+  return openIrapAscii(GridFile::open(path), buffers);
+}
+
+// 3 columns from X 0 to 20, 2 rows from Y 100 to 110.
+const char kHeader[] =
+    "-996 2 10 10\n"
+    "0 20 100 110\n"
+    "3 0 0 100\n"
+    "0 0 0 0 0 0 0\n";
+
+std::vector<double> valuesOf(const std::string& text) {
+  TempFile file(text);
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  std::vector<double> values;
+  for (const NodeValue& v : readAll(*grid)) values.push_back(v.value);
+  return values;
+}
+
+TEST(IrapAscii, ReadsTheHandWrittenFixtureAsTheSource) {
+  ReadBuffers buffers;
+  const auto grid = openAt(formatFixture("irap.irap"), buffers);
+  EXPECT_EQ(grid->formatName(), "IRAP classic ASCII");
+  GridLattice expected;
+  expected.ncols = 4;
+  expected.nrows = 3;
+  expected.xMin = 1000;
+  expected.xMax = 1300;
+  expected.yMin = 2000;
+  expected.yMax = 2200;
+  EXPECT_EQ(grid->lattice(), expected);
+  const auto values = readAll(*grid);
+  ASSERT_EQ(values.size(), 12u);
+  for (int32_t k = 0; k < kSourceNodes; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(grid->isBlank(values[k].value), k == kSourceBlank);
+    EXPECT_EQ(values[k].value, k == kSourceBlank ? 9999900.0 : kSourceValues[k]);
+    // Six values a line from line 5 on.
+    EXPECT_EQ(grid->lineOf(values[k].offset), 5 + k / 6);
+  }
+}
+
+TEST(IrapAscii, BlankIsAtOrAbove9999900) {
+  ReadBuffers buffers;
+  const auto grid = openAt(formatFixture("irap.irap"), buffers);
+  const struct {
+    double value;
+    bool blank;
+  } cases[] = {{9999900, true}, {9999899.99, false}, {1e30, true}, {-9999900, false}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(grid->isBlank(c.value), c.blank);
+  }
+}
+
+TEST(IrapAscii, FieldsMaySpreadOverLinesInAnyWay) {
+  const std::vector<double> nodes = {1, 2, 3, 4, 5, 6};
+  const std::string values = "1 2 3 4 5 6\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"the usual lines", kHeader + values},
+      {"the header on one line", "-996 2 10 10 0 20 100 110 3 0 0 100 0 0 0 0 0 0 0 1 2 3 4 5 6"},
+      {"one field a line, CR LF", "-996\r\n2\r\n10\r\n10\r\n0\r\n20\r\n100\r\n110\r\n3\r\n0\r\n0\r\n"
+                                  "100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n2\r\n3\r\n4\r\n"
+                                  "5\r\n6\r\n"},
+      {"TABs and leading space", "  \t-996\t2 10 10\n0\t20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n"
+                                 "\t1\t2\t3\n4 5 6"},
+      {"values after the last node are not read", kHeader + values + "7 8 word\n"},
+      {"the header's trailing fields need not be zeros",
+       "-996 2 10 10\n0 20 100 110\n3 0 0 100\n1 2 3 4 5 6 7\n" + values},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(valuesOf(c.text), nodes);
+  }
+}
+
+TEST(IrapAscii, ReadsFieldsThatStraddleTheStreamBuffers) {
+  // 4500 spaces in the header outrun its 4 KiB; 120 x 100 values of 7
+  // bytes outrun a 64 KiB stream buffer more than once.
+  std::string text = "-996 100 1 1 0" + std::string(4500, ' ') + "119 0 99 120 0 0 0 ";
+  text += "0 0 0 0 0 0 0\n";
+  for (int k = 0; k < 12000; ++k) text += std::to_string(100000 + k) + (k % 9 ? " " : "\n");
+  const auto values = valuesOf(text);
+  ASSERT_EQ(values.size(), 12000u);
+  for (int k = 0; k < 12000; ++k) {
+    if (values[static_cast<std::size_t>(k)] != 100000 + k) {
+      FAIL() << "node " << k << " reads " << values[static_cast<std::size_t>(k)];
+    }
+  }
+}
+
+TEST(IrapAscii, AFieldThatIsNoNumberReadsZeroAndSaysSo) {
+  TempFile file(std::string(kHeader) + "1 nan 3\n4 5.5m 6\n");
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  std::vector<NodeValue> out;
+  grid->readNodes({1, 2, 4}, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FALSE(out[0].number);
+  EXPECT_EQ(out[0].value, 0);
+  EXPECT_TRUE(out[1].number);
+  EXPECT_EQ(out[1].value, 3);
+  EXPECT_FALSE(out[2].number);
+  EXPECT_EQ(grid->lineOf(out[0].offset), 5);
+  EXPECT_EQ(grid->lineOf(out[2].offset), 6);
+  EXPECT_EQ(grid->lineOf(out[2].offset + 1), 0);  // not the start of a value read
+}
+
+TEST(IrapAscii, RefusesHeadersThatCannotServeWithTheirLine) {
+  const RefusalCase cases[] = {
+      {"another first field", "-995 2 10 10\n", 1,
+       "an IRAP classic ASCII grid starts with -996, found '-995'"},
+      // The end of the file is on the line after its last line break.
+      {"empty after -996", "-996\n", 2, "the file ends before the header's NY (the number of rows)"},
+      {"cut before the trailing fields", "-996 2 10 10\n0 20 100 110\n3 0 0 100\n0 0 0\n", 5,
+       "the file ends before the header's seven fields after Y0"},
+      {"a word for XMAX", "-996 2 10 10\n0 east 100 110\n", 2,
+       "expected XMAX as a number, found 'east'"},
+      {"a fraction for NX", "-996 2 10 10\n0 20 100 110\n3.0 0 0 100\n", 3,
+       "expected NX (the number of columns) as a whole number from 1 to 2147483647, found '3.0'"},
+      {"NY beyond 32 bits", "-996 4294967296 10 10\n", 1,
+       "expected NY (the number of rows) as a whole number from 1 to 2147483647, found "
+       "'4294967296'"},
+      {"no rows", "-996 0 10 10\n0 20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n", 1,
+       "the grid has no nodes (3 columns x 0 rows), so no column can be taken from it"},
+      {"negative columns", "-996 2 10 10\n0 20 100 110\n-3 0 0 100\n0 0 0 0 0 0 0\n", 3,
+       "the grid has no nodes (-3 columns x 2 rows), so no column can be taken from it"},
+      {"nodes beyond 32 bits", "-996 70000 1 1\n0 69999 0 69999\n70000 0 0 0\n0 0 0 0 0 0 0\n", 1,
+       "70000 columns x 70000 rows make 4900000000 nodes, more than the 2147483647 a grid may "
+       "hold"},
+      {"rotated", "-996 2 10 10\n0 20 100 110\n3 30 0 100\n0 0 0 0 0 0 0\n", 3,
+       "the grid is rotated by 30 degrees (ROT): rotated grids are not read"},
+      {"XMAX off the spacing", "-996 2 9 10\n0 20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n", 2,
+       "XMAX 20 does not fit XMIN 0 + XINC 9 x (3 - 1) = 18"},
+      {"a negative YINC", "-996 2 10 -10\n0 20 110 100\n3 0 0 100\n0 0 0 0 0 0 0\n", 1,
+       "YINC is -10: the spacing of rows must be positive"},
+      {"an infinite YMIN", "-996 1 10 10\n0 20 1e999 110\n3 0 0 100\n0 0 0 0 0 0 0\n", 2,
+       "the grid's Y from inf to 110 is not finite"},
+  };
+  ReadBuffers buffers;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    expectRefusal([&] { openAt(file.path(), buffers); }, file.path(), c.line, c.message);
+  }
+}
+
+TEST(IrapAscii, RefusesFewerValuesThanTheHeaderAnnouncesAtTheLastValue) {
+  TempFile file(std::string(kHeader) + "1 2 3\n4 5\n\n");
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  std::vector<NodeValue> out;
+  expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), 6,
+                "found 5 values, the header announces 6 (3 columns x 2 rows)");
+}
+
+}  // namespace
+}  // namespace borehole
