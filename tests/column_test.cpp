@@ -347,3 +347,34 @@ TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
 
 }  // namespace
 }  // namespace borehole
+
+namespace borehole {
+namespace {
+
+// One 4 x 3 grid in five formats: the node-registered ones share a lattice
+// and the cell rule; the raster takes the pixel that holds the location.
+TEST(ReadBorehole, AStackMixingFormatsReadsEachByItsOwnRules) {
+  getProjectFile reader;
+  const SliceTable table = loadProject("formats/mixed.prj", reader);
+  const Borehole b = readBorehole(table, {{1250, 2150}, {1110, 2090}});
+  const LocationColumn corner = b.columnAt({1250, 2150});
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(b.slices[static_cast<std::size_t>(k)].format);
+    EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].cell->nodeIndex, 11);
+    EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].value, 33.25);
+    EXPECT_EQ(b.slices[static_cast<std::size_t>(k)].latticeOf, 0);
+  }
+  // Y 2150 is the edge between the pixels centred on 2100 and 2200; a
+  // pixel holds its top edge, so the row at 2100.
+  EXPECT_EQ(corner.slices[4].cell->nodeIndex, 7);
+  EXPECT_EQ(corner.slices[4].value, 23.8);
+  // Node 5 is blank in every format, by each format's own rule.
+  const LocationColumn blank = b.columnAt({1110, 2090});
+  for (const SliceAt& s : blank.slices) {
+    EXPECT_EQ(s.cell->nodeIndex, 5);
+    EXPECT_TRUE(s.blank);
+  }
+}
+
+}  // namespace
+}  // namespace borehole
