@@ -1,4 +1,4 @@
-#include "model/locations.h"
+#include "input/locations.h"
 
 #include <gtest/gtest.h>
 
