@@ -124,7 +124,7 @@ void addOptions(CLI::App& app, Options& options) {
          "--datum", [&options](const double& z) { options.settings.datum = z; },
          "the level depths are measured from: a slice's depth is Z minus its "
          "value; without it, slice 0's value at each location")
-      ->check(CLI::Validator(finiteNumber, "NUMBER"))
+      ->check(CLI::Validator(finiteNumber, ""))
       ->type_name("Z");
   app.add_option("--width", options.settings.width, "svg: the width of a panel in pixels (200)")
       ->check(CLI::Range(1, 100000))
