@@ -175,7 +175,8 @@ SiteList givenSites(const Options& options) {
   SiteList sites;
   for (const std::string& text : options.at) {
     const WrittenSite site = *parseSite(text);  // checked by the parse
-    sites.add(site.x, site.y, site.name, sites.addOrigin("--at " + text), 0);
+    sites.beginOrigin("--at " + text);
+    sites.add(site.x, site.y, site.name, 0);
   }
   if (!options.locationsPath.empty()) {
     const bool fromInput = options.locationsPath == "-";
@@ -188,7 +189,7 @@ SiteList givenSites(const Options& options) {
 Borehole columnsAt(const SiteList& sites, const SliceTable& table, Method method) {
   std::vector<Location> at;
   at.reserve(sites.size());
-  for (const Site& site : sites) at.push_back({site.x, site.y});
+  for (std::size_t i = 0; i < sites.size(); ++i) at.push_back({sites[i].x, sites[i].y});
   getGRID grid;
   return extractColumns(table, grid, at, method);
 }
@@ -205,16 +206,17 @@ int run(const Options& options) {
   getProjectFile project;
   const SliceTable table = loadProject(options.projectPath.c_str(), project);
   if (options.at.empty() && options.locationsPath.empty()) {
-    sites.add(table.prjParams[0], table.prjParams[1], {}, sites.addOrigin(options.projectPath), 0);
+    sites.beginOrigin(options.projectPath);
+    sites.add(table.prjParams[0], table.prjParams[1], {}, 0);
   }
   const Borehole borehole = columnsAt(sites, table, options.method);
 
   std::ostream& out = output->stream();
   const auto writer = makeLogWriter(options.format, out, table, options.settings);
-  writer->begin(sites);
+  writer->begin(sites.size());
   std::vector<std::size_t> outside;
   for (std::size_t i = 0; i < sites.size() && out; ++i) {
-    writer->write(sites[i], borehole.columns[i]);
+    writer->write(sites.named(i), borehole.columns[i]);
     if (!borehole.columns[i].cell) outside.push_back(i);
   }
   writer->end();
@@ -225,7 +227,7 @@ int run(const Options& options) {
   // reported here and fail the run.
   for (const std::size_t i : outside) {
     const Site& site = sites[i];
-    const InputError error(sites.origin(site), site.line,
+    const InputError error(sites.origin(i), site.line,
                            outsideMessage({site.x, site.y}, borehole.geometry,
                                           table.gridPaths[0], options.method == Method::bilinear));
     report(error.what());

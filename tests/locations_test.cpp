@@ -74,9 +74,9 @@ void expectSites(const SiteList& sites, const std::vector<Expected>& expected,
     SCOPED_TRACE("site " + std::to_string(i));
     EXPECT_EQ(sites[i].x, expected[i].x);
     EXPECT_EQ(sites[i].y, expected[i].y);
-    EXPECT_EQ(sites.name(sites[i]), expected[i].name);
+    EXPECT_EQ(sites.name(i), expected[i].name);
     EXPECT_EQ(sites[i].line, expected[i].line);
-    EXPECT_EQ(sites.origin(sites[i]), origin);
+    EXPECT_EQ(sites.origin(i), origin);
   }
 }
 
@@ -155,12 +155,12 @@ TEST(LocationList, AFileReadsAsItsTextWhereverItsBlocksEnd) {
   ASSERT_EQ(sites.size(), 20001u);
   for (const std::size_t i : {0u, 2733u, 19999u}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(sites.name(sites[i]), "well number " + std::to_string(i));
+    EXPECT_EQ(sites.name(i), "well number " + std::to_string(i));
     EXPECT_EQ(sites[i].x, static_cast<double>(i) + 0.5);
     EXPECT_EQ(sites[i].y, -static_cast<double>(i));
     EXPECT_EQ(sites[i].line, static_cast<int>(i) + 2);
   }
-  EXPECT_EQ(sites.name(sites[20000]), "last");
+  EXPECT_EQ(sites.name(20000), "last");
   EXPECT_EQ(sites[20000].line, 20002);
 }
 
@@ -174,21 +174,27 @@ TEST(LocationList, AFileThatCannotBeReadIsRefusedWithTheReason) {
 
 TEST(SiteList, KeepsEachNameAndOriginWithItsSite) {
   SiteList sites;
-  const auto at = sites.addOrigin("--at 1,2,A");
-  const auto list = sites.addOrigin("wells.txt");
-  sites.add(1, 2, "A", at, 0);
-  sites.add(3, 4, "", list, 7);
-  sites.add(5, 6, "\xC3\x96stra", list, 9);
-  ASSERT_EQ(sites.size(), 3u);
-  EXPECT_EQ(sites.name(sites[0]), "A");
-  EXPECT_EQ(sites.origin(sites[0]), "--at 1,2,A");
-  EXPECT_EQ(sites.name(sites[1]), "");
-  EXPECT_EQ(sites.origin(sites[1]), "wells.txt");
-  EXPECT_EQ(sites[1].line, 7);
-  EXPECT_EQ(sites.name(sites[2]), "\xC3\x96stra");
-  EXPECT_EQ(sites[2].x, 5);
-  // A million of them must fit in a few tens of MiB.
-  EXPECT_LE(sizeof(Site), 32u);
+  sites.beginOrigin("--at 1,2,A");
+  sites.add(1, 2, "A", 0);
+  sites.beginOrigin("empty.txt");  // a list of no sites
+  sites.beginOrigin("wells.txt");
+  sites.add(3, 4, "", 7);
+  sites.add(5, 6, "\xC3\x96stra", 9);
+  sites.add(7, 8, "", 10);
+  const std::vector<Expected> expected = {
+      {1, 2, "A", 0}, {3, 4, "", 7}, {5, 6, "\xC3\x96stra", 9}, {7, 8, "", 10}};
+  const char* origins[] = {"--at 1,2,A", "wells.txt", "wells.txt", "wells.txt"};
+  ASSERT_EQ(sites.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sites[i].x, expected[i].x);
+    EXPECT_EQ(sites.name(i), expected[i].name);
+    EXPECT_EQ(sites.named(i).name, expected[i].name);
+    EXPECT_EQ(sites[i].line, expected[i].line);
+    EXPECT_EQ(sites.origin(i), origins[i]);
+  }
+  // A million of them in 24 MB, names aside.
+  EXPECT_LE(sizeof(Site), 24u);
 }
 
 }  // namespace

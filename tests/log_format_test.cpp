@@ -41,15 +41,13 @@ std::vector<LocationColumn> columns() {
 std::string records(LogFormat format, const SliceTable& table,
                     const std::vector<LocationColumn>& columns,
                     const std::vector<std::string>& names = {}, LogSettings settings = {}) {
-  SiteList sites;
-  const auto origin = sites.addOrigin("test");
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    sites.add(columns[i].at.x, columns[i].at.y, i < names.size() ? names[i] : "", origin, 0);
-  }
   std::ostringstream out;
   const auto writer = makeLogWriter(format, out, table, settings);
-  writer->begin(sites);
-  for (std::size_t i = 0; i < columns.size(); ++i) writer->write(sites[i], columns[i]);
+  writer->begin(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const NamedSite site{columns[i].at.x, columns[i].at.y, i < names.size() ? names[i] : ""};
+    writer->write(site, columns[i]);
+  }
   writer->end();
   return out.str();
 }

@@ -38,7 +38,9 @@ std::string quoted(std::string_view text) {
 class ListParser {
 public:
   ListParser(const std::string& label, SiteList& sites)
-      : label_(label), sites_(sites), origin_(sites.addOrigin(label)) {}
+      : label_(label), sites_(sites) {
+    sites_.beginOrigin(label);
+  }
 
   void take(std::string_view line);  // one line, without its LF
   void finish() const;
@@ -56,7 +58,6 @@ private:
 
   const std::string& label_;
   SiteList& sites_;
-  const std::uint32_t origin_;
   int line_ = 0;
   std::size_t taken_ = 0;  // sites added from this list
   enum class Layout { undecided, lines, header } layout_ = Layout::undecided;
@@ -146,7 +147,7 @@ void ListParser::takeLine(std::string_view content) {
                      std::string("expected a location as 'X,Y' or 'X Y'") + header +
                          ", found " + quoted(content));
   }
-  sites_.add(site->x, site->y, site->name, origin_, line_);
+  sites_.add(site->x, site->y, site->name, line_);
   ++taken_;
 }
 
@@ -160,7 +161,7 @@ void ListParser::takeRecord(std::string_view record, int line) {
   const double y = numberIn(y_, count, line);
   const std::string_view name =
       name_.field < count ? std::string_view(fields_[name_.field]) : std::string_view();
-  sites_.add(x, y, name, origin_, line);
+  sites_.add(x, y, name, line);
   ++taken_;
 }
 

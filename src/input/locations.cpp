@@ -1,6 +1,8 @@
 #include "input/locations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "input/csv_fields.h"
@@ -59,22 +61,32 @@ std::string nameAfterBlanks(std::string_view rest) {
 
 }  // namespace
 
-std::uint32_t SiteList::addOrigin(std::string label) {
-  origins_.push_back(std::move(label));
-  return static_cast<std::uint32_t>(origins_.size() - 1);
+void SiteList::beginOrigin(std::string label) {
+  origins_.push_back({sites_.size(), std::move(label)});
 }
 
-void SiteList::add(double x, double y, std::string_view name, std::uint32_t origin,
-                   int line) {
+void SiteList::add(double x, double y, std::string_view name, int line) {
+  if (origins_.empty()) beginOrigin("");
   constexpr std::size_t kMaxNames = std::numeric_limits<std::uint32_t>::max();
   if (name.size() > kMaxNames - names_.size()) {
-    throw InputError(origins_[origin], line,
+    throw InputError(origins_.back().label, line,
                      "the names of the locations pass 4 GiB, more than a run can hold");
   }
-  const Site site{x, y, static_cast<std::uint32_t>(names_.size()),
-                  static_cast<std::uint32_t>(name.size()), origin, line};
   names_.append(name);
-  sites_.push_back(site);
+  sites_.push_back({x, y, static_cast<std::uint32_t>(names_.size()), line});
+}
+
+std::string_view SiteList::name(std::size_t i) const {
+  const std::uint32_t begin = i > 0 ? sites_[i - 1].nameEnd : 0;
+  return std::string_view(names_).substr(begin, sites_[i].nameEnd - begin);
+}
+
+const std::string& SiteList::origin(std::size_t i) const {
+  // The last origin that begins at or before site i.
+  const auto after = std::upper_bound(
+      origins_.begin(), origins_.end(), i,
+      [](std::size_t site, const Origin& origin) { return site < origin.first; });
+  return std::prev(after)->label;
 }
 
 std::optional<WrittenSite> parseSite(std::string_view text) {

@@ -12,42 +12,50 @@
 
 namespace borehole {
 
-// One location of a run. Kept small, as a run may hold millions: the name
-// lies in its SiteList's shared text and the origin in its list of origins.
+// One location of a run. Kept small, as a run may hold millions: its name
+// lies in its SiteList's shared text, from where the previous site's ends
+// to nameEnd, and its origin in the list's few origins.
 struct Site {
   double x = 0, y = 0;
-  std::uint32_t nameBegin = 0, nameSize = 0;  // nameSize 0: no name
-  std::uint32_t origin = 0;                   // index into the origins
-  std::int32_t line = 0;                      // 1-based; 0 when none
+  std::uint32_t nameEnd = 0;
+  std::int32_t line = 0;  // 1-based in its origin; 0 when none
+};
+
+// A site as the outputs take it: where it is and its name ("" when none).
+struct NamedSite {
+  double x = 0, y = 0;
+  std::string_view name;
 };
 
 // Every location of a run, in the order given, with their names and the
-// files (or options) they came from.
+// file or option each came from.
 class SiteList {
 public:
-  // Adds where locations come from ("wells.csv", "--at 1,2"), for messages;
-  // returns the index to add them with.
-  std::uint32_t addOrigin(std::string label);
+  // Where the sites added from now on come from ("wells.csv", "--at 1,2"),
+  // for messages.
+  void beginOrigin(std::string label);
   // Adds a location; an empty name is no name. Throws InputError naming the
   // origin and line once the names of the run pass 4 GiB.
-  void add(double x, double y, std::string_view name, std::uint32_t origin, int line);
+  void add(double x, double y, std::string_view name, int line);
   void reserve(std::size_t count) { sites_.reserve(count); }
 
   std::size_t size() const { return sites_.size(); }
   bool empty() const { return sites_.empty(); }
   const Site& operator[](std::size_t i) const { return sites_[i]; }
-  std::vector<Site>::const_iterator begin() const { return sites_.begin(); }
-  std::vector<Site>::const_iterator end() const { return sites_.end(); }
 
-  std::string_view name(const Site& site) const {
-    return std::string_view(names_).substr(site.nameBegin, site.nameSize);
-  }
-  const std::string& origin(const Site& site) const { return origins_[site.origin]; }
+  // Of site i < size().
+  std::string_view name(std::size_t i) const;
+  const std::string& origin(std::size_t i) const;
+  NamedSite named(std::size_t i) const { return {sites_[i].x, sites_[i].y, name(i)}; }
 
 private:
+  struct Origin {
+    std::size_t first;  // its first site
+    std::string label;
+  };
   std::vector<Site> sites_;
   std::string names_;
-  std::vector<std::string> origins_;
+  std::vector<Origin> origins_;
 };
 
 // A location as written: its coordinates and its name ("" when none).

@@ -30,8 +30,8 @@ public:
   JsonWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
       : out_(out), table_(table), datum_(settings.datum) {}
 
-  void begin(const SiteList& sites) override;
-  void write(const Site& site, const LocationColumn& column) override;
+  void begin(std::size_t count) override;
+  void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override { out_ << (count_ > 0 ? "\n  ]" : "]") << "\n}\n"; }
 
 private:
@@ -40,7 +40,6 @@ private:
   std::ostream& out_;
   const SliceTable& table_;
   const std::optional<double> datum_;
-  const SiteList* sites_ = nullptr;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
   std::vector<std::string> sliceColours_;  // "color", likewise
   std::size_t count_ = 0;
@@ -48,8 +47,7 @@ private:
 
 constexpr const char* kSliceIndent = "          ";
 
-void JsonWriter::begin(const SiteList& sites) {
-  sites_ = &sites;
+void JsonWriter::begin(std::size_t) {
   for (std::size_t k = 0; k < table_.slName.size(); ++k) {
     const auto& rgb = table_.colourWritten[k];
     sliceHeads_.push_back(std::string(kSliceIndent) + "\"slice\": " + std::to_string(k) +
@@ -62,7 +60,7 @@ void JsonWriter::begin(const SiteList& sites) {
   out_ << "{\n  \"project\": " << text(table_.projectPath) << ",\n  \"locations\": [";
 }
 
-void JsonWriter::write(const Site& site, const LocationColumn& column) {
+void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
   out_ << (count_++ > 0 ? ",\n" : "\n") << "    {\n"
        << "      \"x\": " << number(column.at.x) << ",\n"
        << "      \"y\": " << number(column.at.y) << ",\n"
@@ -74,7 +72,7 @@ void JsonWriter::write(const Site& site, const LocationColumn& column) {
   } else {
     out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
-  out_ << "      \"id\": " << (site.nameSize > 0 ? text(sites_->name(site)) : "null") << ",\n";
+  out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
   const int n = table_.numberLayers;
   if (n == 0) {
     out_ << "      \"slices\": []\n    }";

@@ -50,11 +50,10 @@ class TableWriter : public LogWriter {
 public:
   TableWriter(std::ostream& out, const SliceTable& table) : out_(out), table_(table) {}
 
-  void begin(const SiteList& sites) override {
-    sites_ = &sites;
+  void begin(std::size_t) override {
     for (const auto& name : table_.slName) nameWidth_ = std::max(nameWidth_, displayWidth(name));
   }
-  void write(const Site& site, const LocationColumn& column) override;
+  void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override {}
 
 private:
@@ -62,16 +61,15 @@ private:
 
   std::ostream& out_;
   const SliceTable& table_;
-  const SiteList* sites_ = nullptr;
   std::size_t nameWidth_ = 4;
   bool first_ = true;
 };
 
-void TableWriter::write(const Site& site, const LocationColumn& column) {
+void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
   if (!first_) out_ << '\n';
   first_ = false;
   out_ << "location ";
-  if (site.nameSize > 0) out_ << sites_->name(site) << ", ";
+  if (!site.name.empty()) out_ << site.name << ", ";
   out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y) << ": ";
   if (!column.cell) {
     out_ << "outside the grid\n";
@@ -120,31 +118,29 @@ public:
   CsvWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
       : out_(out), table_(table), datum_(settings.datum) {}
 
-  void begin(const SiteList& sites) override {
-    sites_ = &sites;
+  void begin(std::size_t) override {
     for (const auto& name : table_.slName) names_.push_back(csvField(name));
     out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
             "thickness_low,thickness_high,id,depth\n";
   }
-  void write(const Site& site, const LocationColumn& column) override;
+  void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override {}
 
 private:
   std::ostream& out_;
   const SliceTable& table_;
   const std::optional<double> datum_;
-  const SiteList* sites_ = nullptr;
   std::vector<std::string> names_;  // each slice's, as a field
 };
 
-void CsvWriter::write(const Site& site, const LocationColumn& column) {
+void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
   const int n = table_.numberLayers;
   const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
   const std::string cell = column.cell ? std::to_string(column.cell->column) + "," +
                                              std::to_string(column.cell->row) + "," +
                                              std::to_string(column.cell->nodeIndex) + ","
                                        : std::string(",,,");
-  const std::string id = csvField(sites_->name(site));
+  const std::string id = csvField(site.name);
   const std::vector<SliceReading> readings = readingsOf(column, n);
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
@@ -164,12 +160,9 @@ public:
   SvgWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
       : out_(out), table_(table), width_(settings.width), height_(settings.height) {}
 
-  void begin(const SiteList& sites) override {
-    sites_ = &sites;
-    writeSvgBegin(out_, sites.size(), width_, height_);
-  }
-  void write(const Site& site, const LocationColumn& column) override {
-    writeSvgPanel(out_, table_, column, panel_++, width_, height_, sites_->name(site));
+  void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
+  void write(const NamedSite& site, const LocationColumn& column) override {
+    writeSvgPanel(out_, table_, column, panel_++, width_, height_, site.name);
   }
   void end() override { writeSvgEnd(out_); }
 
@@ -177,7 +170,6 @@ private:
   std::ostream& out_;
   const SliceTable& table_;
   const int width_, height_;
-  const SiteList* sites_ = nullptr;
   std::size_t panel_ = 0;
 };
 

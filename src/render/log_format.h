@@ -41,11 +41,10 @@ std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::si
 class LogWriter {
 public:
   virtual ~LogWriter() = default;
-  // Opens the output for every location of sites, which must outlive the
-  // writer (their names are read from it).
-  virtual void begin(const SiteList& sites) = 0;
+  // Opens the output for count locations.
+  virtual void begin(std::size_t count) = 0;
   // The record of the next site and its column.
-  virtual void write(const Site& site, const LocationColumn& column) = 0;
+  virtual void write(const NamedSite& site, const LocationColumn& column) = 0;
   // Closes the output.
   virtual void end() = 0;
 };
