@@ -45,7 +45,8 @@ std::string records(LogFormat format, const SliceTable& table,
   const auto writer = makeLogWriter(format, out, table, settings);
   writer->begin(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const NamedSite site{columns[i].at.x, columns[i].at.y, i < names.size() ? names[i] : ""};
+    const std::string_view name = i < names.size() ? names[i] : std::string_view();
+    const NamedSite site{columns[i].at.x, columns[i].at.y, name};
     writer->write(site, columns[i]);
   }
   writer->end();

@@ -1,5 +1,5 @@
 // The fields of one record of delimited text as spreadsheets write it: a
-// comma or a TAB between fields, quoting as RFC 4180 has it.
+// comma or a TAB between fields, fields quoted as spreadsheets quote them.
 #pragma once
 
 #include <cstddef>
