@@ -89,7 +89,8 @@ TEST(LocationList, ReadsEachLayoutAsSpreadsheetsAndEditorsWriteIt) {
   const Case cases[] = {
       {"lines, as before names", "# wells\n1,2\n\n  \n3 4\r\n#5,6\n7,8",
        {{1, 2, "", 2}, {3, 4, "", 5}, {7, 8, "", 7}}},
-      {"lines with names", "1,2,W1\n3 4 Well B\n5 6 # W3\n", {{1, 2, "W1", 1}, {3, 4, "Well B", 2}, {5, 6, "W3", 3}}},
+      {"lines with names", "1,2,W1\n3 4 Well B\n5 6 # W3\n",
+       {{1, 2, "W1", 1}, {3, 4, "Well B", 2}, {5, 6, "W3", 3}}},
       {"a header in another order, extra columns, quoted names",
        "well,drilled,Y,X\n\"Well, \"\"A\"\"\",1998,20,10\n\xC3\x96stra,2004,40,30\n",
        {{10, 20, "Well, \"A\"", 2}, {30, 40, "\xC3\x96stra", 3}}},

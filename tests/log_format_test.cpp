@@ -198,7 +198,8 @@ TEST(LogFormat, ADatumMovesEveryDepth) {
   std::string line;
   std::getline(lines, line);  // the header
   while (std::getline(lines, line)) depths.push_back(line.substr(line.rfind(',') + 1));
-  EXPECT_EQ(depths, (std::vector<std::string>{"19.75", "40", "69.875", "20", "", "80", "", "", ""}));
+  const std::vector<std::string> expected = {"19.75", "40", "69.875", "20", "", "80", "", "", ""};
+  EXPECT_EQ(depths, expected);
 }
 
 // Panel by panel, the picture is the one writeSvg draws of all the columns.

@@ -50,8 +50,8 @@ const char kColumnCsv[] =
 
 TEST(LogOutput, WritesTheWholeOutputToTheFileGiven) {
   const TempFile out("old\n", ".csv");
-  const RunResult run = runProgram(BOREHOLE_LOG, {"column.prj", "--format", "csv", "-o", out.path()},
-                                   BOREHOLE_TEST_DATA, 30);
+  const RunResult run = runProgram(
+      BOREHOLE_LOG, {"column.prj", "--format", "csv", "-o", out.path()}, BOREHOLE_TEST_DATA, 30);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -120,7 +120,8 @@ TEST(LogOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
   const TempFile wells(list, ".txt");
   for (const char* format : {"table", "json"}) {
     SCOPED_TRACE(format);
-    const RunResult run = runIntoAClosedPipe({"column.prj", "--format", format, "--locations", wells.path()});
+    const RunResult run =
+        runIntoAClosedPipe({"column.prj", "--format", format, "--locations", wells.path()});
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");

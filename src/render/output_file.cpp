@@ -155,7 +155,9 @@ bool OutputFile::closed() const { return buffer_->closed(); }
 void OutputFile::commit() {
   buffer_->pubsync();
   if (buffer_->closed()) return;
-  if (buffer_->error() != 0) throw InputError(label_, 0, "cannot write: " + reason(buffer_->error()));
+  if (buffer_->error() != 0) {
+    throw InputError(label_, 0, "cannot write: " + reason(buffer_->error()));
+  }
   if (!temporary_.empty()) {
     finishFile();
   } else if (buffer_->owned()) {
