@@ -95,6 +95,8 @@ TEST(LocationList, ReadsEachLayoutAsSpreadsheetsAndEditorsWriteIt) {
        "well,drilled,Y,X\n\"Well, \"\"A\"\"\",1998,20,10\n\xC3\x96stra,2004,40,30\n",
        {{10, 20, "Well, \"A\"", 2}, {30, 40, "\xC3\x96stra", 3}}},
       {"a header without a name column", "x,y,depth\n1,2,30\n", {{1, 2, "", 2}}},
+      {"comments above a header, none below it", "# wells\nid,x,y\n#1,1,2\n",
+       {{1, 2, "#1", 3}}},
       {"the first of id, name and well names", "Name,X,y,ID\nfirst,1,2,second\n",
        {{1, 2, "first", 2}}},
       {"TAB separated, a name with a comma", "id\tx\ty\nW, 1\t1\t2\n", {{1, 2, "W, 1", 2}}},

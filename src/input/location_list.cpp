@@ -82,7 +82,9 @@ void ListParser::take(std::string_view line) {
     return;
   }
   const std::size_t first = line.find_first_not_of(" \t");
-  if (first == kNone || line[first] == '#') return;
+  if (first == kNone) return;
+  // Below a header a '#' is data, as a spreadsheet writes a well named #1.
+  if (line[first] == '#' && layout_ != Layout::header) return;
   switch (layout_) {
     case Layout::undecided:
       if (takeHeader(line)) return;
