@@ -18,11 +18,15 @@ namespace {
 
 const char kUsage[] =
     "usage: virtual-borehole PROJECT_FILE\n"
+    "\n"
     "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
     "location: the project file lists the slices (a grid, a name and a colour\n"
     "each), then location X, location Y and the vertical scale. Closing the\n"
     "window ends the program. Options after PROJECT_FILE go to the window\n"
-    "toolkit (-display, -geometry, ...).\n";
+    "toolkit (-display, -geometry, ...).\n"
+    "\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the version and exit\n";
 
 void report(const char* kind, const std::string& message) {
   std::fprintf(stderr, "virtual-borehole: %s%s\n", kind, message.c_str());
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("virtual-borehole " BOREHOLE_VERSION);
     return 0;
   }
 

@@ -1,21 +1,28 @@
-// virtual-borehole-log PROJECT_FILE [--at X,Y]... [--locations FILE]
-//                      [--format table|csv|json|svg] [--width PX] [--height PX]
-//                      [--method cell|bilinear]
+// virtual-borehole-log PROJECT_FILE [--at X,Y[,NAME]]... [--locations FILE]
+//                      [--format table|csv|json|svg] [--method cell|bilinear]
+//                      [--datum Z] [--width PX] [--height PX] [-o FILE]
 // Prints the column at one or many locations, for scripts and terminals.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
-#include <map>
+#include <algorithm>
+#include <csignal>
+#include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/get_projectFile.h"
 #include "input/input_error.h"
-#include "input/text_file.h"
+#include "input/location_list.h"
+#include "input/locations.h"
+#include "input/number.h"
 #include "model/column.h"
-#include "model/locations.h"
 #include "model/slice_table.h"
 #include "render/log_format.h"
-#include "render/svg_format.h"
+#include "render/output_file.h"
 
 namespace {
 
@@ -23,136 +30,223 @@ using namespace borehole;
 
 constexpr const char* kProgram = "virtual-borehole-log";
 
+// The names the command line gives the formats and the methods.
+template <class T>
+using Names = std::vector<std::pair<std::string, T>>;
+const Names<LogFormat> kFormats = {{"table", LogFormat::table},
+                                   {"csv", LogFormat::csv},
+                                   {"json", LogFormat::json},
+                                   {"svg", LogFormat::svg}};
+const Names<Method> kMethods = {{"cell", Method::cell}, {"bilinear", Method::bilinear}};
+
+struct Options {
+  std::string projectPath;
+  std::vector<std::string> at;  // each as written: X,Y[,NAME]
+  std::string locationsPath;    // "-": standard input
+  LogFormat format = LogFormat::table;
+  Method method = Method::cell;
+  LogSettings settings;
+  std::string outputPath;  // empty or "-": standard output
+};
+
 void report(const std::string& message) {
   std::cerr << kProgram << ": " << message << '\n';
 }
 
-// Where each location came from, for the message when it is outside.
-struct Source {
-  std::string file;
-  int line;
-};
+// Text for standard output, checked as the records are: 0, or 1 when it
+// cannot be written.
+int print(const std::string& text) {
+  OutputFile out(STDOUT_FILENO, "standard output");
+  out.stream() << text;
+  try {
+    out.commit();
+  } catch (const InputError& e) {
+    report(e.what());
+    return 1;
+  }
+  return 0;
+}
 
-}  // namespace
+// One of names, turned into its value by CLI11's CheckedTransformer. Any
+// other text is refused as "TEXT not in {a,b}", the value's own number too,
+// which the transformer alone would take.
+template <class T>
+CLI::Validator oneOf(const Names<T>& names) {
+  std::string list;
+  for (const auto& entry : names) list += (list.empty() ? "{" : ",") + entry.first;
+  list += "}";
+  const CLI::CheckedTransformer transform(names);
+  return CLI::Validator(
+      [names, list, transform](std::string& input) {
+        const bool named = std::any_of(names.begin(), names.end(),
+                                       [&](const auto& entry) { return entry.first == input; });
+        return named ? transform(input) : input + " not in " + list;
+      },
+      list);
+}
 
-int main(int argc, char** argv) {
+// A whole text by the number rule, and finite; the reason when not.
+std::string finiteNumber(std::string& text) {
+  const char* const last = text.data() + text.size();
+  const auto number = parseDouble(text.data(), last);
+  if (number.status == NumberStatus::ok && number.ptr == last && std::isfinite(number.value)) {
+    return "";
+  }
+  return "expected a finite number, found '" + text + "'";
+}
+
+void addOptions(CLI::App& app, Options& options) {
+  app.add_option("PROJECT_FILE", options.projectPath, "the project file")->required();
+  app.add_option("--at", options.at,
+                 "a location X,Y, or X,Y,NAME to name it (repeatable); the project's "
+                 "own when neither --at nor --locations is given")
+      ->take_all()
+      ->allow_extra_args(false)
+      ->type_name("X,Y[,NAME]");
+  app.add_option("--locations", options.locationsPath,
+                 "a list of locations: one 'X,Y' or 'X Y' a line, each optionally "
+                 "followed by a name, or a CSV table with a header line naming "
+                 "columns x, y and id, name or well; - reads standard input")
+      ->type_name("FILE");
+  app.add_option("--format", options.format,
+                 "table (the default), csv, json, or svg: the window's picture, "
+                 "one panel per location")
+      ->transform(oneOf(kFormats))
+      ->type_name("FORMAT");
+  app.add_option("--method", options.method,
+                 "cell (the default, the window's rule): the node of the cell "
+                 "that holds the location; bilinear: interpolated from the four "
+                 "nodes around it")
+      ->transform(oneOf(kMethods))
+      ->type_name("METHOD");
+  app.add_option_function<double>(
+         "--datum", [&options](const double& z) { options.settings.datum = z; },
+         "the level depths are measured from: a slice's depth is Z minus its "
+         "value; without it, slice 0's value at each location")
+      ->check(CLI::Validator(finiteNumber, ""))
+      ->type_name("Z");
+  app.add_option("--width", options.settings.width, "svg: the width of a panel in pixels (200)")
+      ->check(CLI::Range(1, 100000))
+      ->type_name("PX");
+  app.add_option("--height", options.settings.height,
+                 "svg: the height of a panel in pixels (800)")
+      ->check(CLI::Range(1, 100000))
+      ->type_name("PX");
+  app.add_option("-o,--output", options.outputPath,
+                 "write to FILE, replacing it only once all is written; - (the "
+                 "default) is standard output")
+      ->type_name("FILE");
+}
+
+// Fills options from the command line. Returns the exit status when the run
+// ends here: 0 after --help or --version, 2 after a usage error.
+std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   CLI::App app{
       "Prints the column of a project's gridded surfaces at one or many map\n"
       "locations: each slice's value at the grid node whose cell holds the\n"
       "location, and each band's thickness.",
       kProgram};
-  std::string projectPath;
-  std::vector<std::string> ats;
-  std::string locationsPath;
-  std::string formatName = "table";
-  int width = 200, height = 800;
-  std::string methodName = "cell";
-  const std::map<std::string, LogFormat> formats = {{"table", LogFormat::table},
-                                                    {"csv", LogFormat::csv},
-                                                    {"json", LogFormat::json},
-                                                    {"svg", LogFormat::svg}};
-  app.add_option("PROJECT_FILE", projectPath, "the project file")->required();
-  app.add_option("--at", ats,
-                 "a location X,Y (repeatable); the project's own when none "
-                 "is given")
-      ->take_all()
-      ->allow_extra_args(false)
-      ->type_name("X,Y");
-  app.add_option("--locations", locationsPath,
-                 "a file of locations, one 'X,Y' or 'X Y' a line; - reads "
-                 "standard input")
-      ->type_name("FILE");
-  app.add_option("--format", formatName,
-                 "table (the default), csv, json, or svg: the window's picture, "
-                 "one panel per location")
-      ->check(CLI::IsMember({"table", "csv", "json", "svg"}))
-      ->type_name("FORMAT");
-  app.add_option("--method", methodName,
-                 "cell (the default, the window's rule): the node of the cell "
-                 "that holds the location; bilinear: interpolated from the four "
-                 "nodes around it")
-      ->check(CLI::IsMember({"cell", "bilinear"}))
-      ->type_name("METHOD");
-  app.add_option("--width", width, "svg: the width of a panel in pixels (200)")
-      ->check(CLI::Range(1, 100000))
-      ->type_name("PX");
-  app.add_option("--height", height, "svg: the height of a panel in pixels (800)")
-      ->check(CLI::Range(1, 100000))
-      ->type_name("PX");
+  const std::string version = std::string(kProgram) + " " + BOREHOLE_VERSION;
+  app.set_version_flag("--version", version, "print the version and exit");
+  addOptions(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
+    return print(app.help());
+  } catch (const CLI::CallForVersion&) {
+    return print(version + "\n");
   } catch (const CLI::ParseError& e) {
     report(e.what());
     std::cerr << "run '" << kProgram << " --help' for the usage\n";
     return 2;
   }
-
-  const LogFormat format = formats.at(formatName);
-  const Method method = methodName == "bilinear" ? Method::bilinear : Method::cell;
-  std::vector<Location> at;
-  std::vector<Source> sources;
-  for (const std::string& text : ats) {
-    const auto location = parseLocation(text.data(), text.data() + text.size());
-    if (!location) {
+  for (const std::string& text : options.at) {
+    if (!parseSite(text)) {
       report("--at expects a location as X,Y, found '" + text + "'");
       return 2;
     }
-    at.push_back(*location);
-    sources.push_back({"--at " + text, 0});
   }
+  return std::nullopt;
+}
 
+// The locations of the run in order: every --at, then the list.
+SiteList givenSites(const Options& options) {
+  SiteList sites;
+  for (const std::string& text : options.at) {
+    const WrittenSite site = *parseSite(text);  // checked by the parse
+    sites.beginOrigin("--at " + text);
+    sites.add(site.x, site.y, site.name, 0);
+  }
+  if (!options.locationsPath.empty()) {
+    const bool fromInput = options.locationsPath == "-";
+    readSiteFile(fromInput ? "/dev/stdin" : options.locationsPath.c_str(),
+                 fromInput ? "standard input" : options.locationsPath, sites);
+  }
+  return sites;
+}
+
+int run(const Options& options) {
+  // Opened first, so that an output that cannot be made costs no reading.
+  std::optional<OutputFile> output;
+  if (options.outputPath.empty() || options.outputPath == "-") {
+    output.emplace(STDOUT_FILENO, "standard output");
+  } else {
+    output.emplace(options.outputPath);
+  }
+  SiteList sites = givenSites(options);
+  getProjectFile project;
+  const SliceTable table = loadProject(options.projectPath.c_str(), project);
+  if (options.at.empty() && options.locationsPath.empty()) {
+    sites.beginOrigin(options.projectPath);
+    sites.add(table.prjParams[0], table.prjParams[1], {}, 0);
+  }
+  ReadBuffers buffers;
+  const Borehole borehole = readBorehole(
+      table, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
+      options.method, buffers);
+  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+
+  // Each location's column is made as its record is written.
+  std::ostream& out = output->stream();
+  const auto writer = makeLogWriter(options.format, out, table, options.settings);
+  writer->begin(sites.size());
+  std::vector<std::size_t> outside;
+  for (std::size_t i = 0; i < sites.size() && out; ++i) {
+    const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
+    writer->write(sites.named(i), column);
+    if (!column.inside()) outside.push_back(i);
+  }
+  writer->end();
+  output->commit();
+  if (output->closed()) return 0;  // the reader has all it wanted
+
+  // Every location has its record above; those outside a grid are reported
+  // here and fail the run.
+  for (const std::size_t i : outside) {
+    const Site& site = sites[i];
+    const LocationColumn column = borehole.columnAt({site.x, site.y});
+    for (const std::string& message : borehole.outsideMessages(column, table)) {
+      report(InputError(sites.origin(i), site.line, message).what());
+    }
+  }
+  return outside.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that goes away (| head) ends the run quietly through EPIPE,
+  // not by a signal in the middle of a record.
+  std::signal(SIGPIPE, SIG_IGN);
+  Options options;
+  if (const auto status = parseCommandLine(argc, argv, options)) return *status;
   try {
-    if (!locationsPath.empty()) {
-      const bool stdinList = locationsPath == "-";
-      const std::string label = stdinList ? "standard input" : locationsPath;
-      std::string text;
-      try {
-        readText(stdinList ? "/dev/stdin" : locationsPath.c_str(), text,
-                 TabHandling::keep);
-      } catch (const InputError& e) {
-        throw InputError(label, 0, e.message());
-      }
-      for (const LocationLine& entry : parseLocationList(text, label)) {
-        at.push_back(entry.at);
-        sources.push_back({label, entry.line});
-      }
-    }
-
-    getProjectFile project;
-    const SliceTable table = loadProject(projectPath.c_str(), project);
-    if (ats.empty() && locationsPath.empty()) {
-      at.push_back({table.prjParams[0], table.prjParams[1]});
-      sources.push_back({projectPath, 0});
-    }
-
-    const Borehole borehole = readBorehole(table, at, method);
-    for (const InputWarning& w : borehole.warnings) report("warning: " + w.text());
-    std::vector<LocationColumn> columns;
-    for (const Location& location : at) columns.push_back(borehole.columnAt(location));
-
-    switch (format) {
-      case LogFormat::table: writeTable(std::cout, table, columns); break;
-      case LogFormat::csv: writeCsv(std::cout, table, columns); break;
-      case LogFormat::json: writeJson(std::cout, table, columns); break;
-      case LogFormat::svg: writeSvg(std::cout, table, columns, width, height); break;
-    }
-    std::cout.flush();
-
-    // Every location has its record above; those outside a grid are
-    // reported here and fail the run.
-    int status = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      for (const std::string& message : borehole.outsideMessages(columns[i], table)) {
-        status = 1;
-        report(InputError(sources[i].file, sources[i].line, message).what());
-      }
-    }
-    return status;
+    return run(options);
   } catch (const InputError& e) {
     report(e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    report("not enough memory for the run");
     return 1;
   }
 }

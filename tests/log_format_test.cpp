@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "render/svg_format.h"
+
 namespace borehole {
 namespace {
 
@@ -36,27 +38,42 @@ std::vector<LocationColumn> columns() {
   };
 }
 
-TEST(LogFormat, CsvHasARowPerSlicePerLocationInShortestForm) {
+// The records of columns in format, each location named by names (none
+// where a name is "" or missing), as a run writes them.
+std::string records(LogFormat format, const SliceTable& table,
+                    const std::vector<LocationColumn>& columns,
+                    const std::vector<std::string>& names = {}, LogSettings settings = {}) {
   std::ostringstream out;
-  writeCsv(out, threeSlices(), columns());
-  EXPECT_EQ(out.str(),
+  const auto writer = makeLogWriter(format, out, table, settings);
+  writer->begin(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string_view name = i < names.size() ? names[i] : std::string_view();
+    const NamedSite site{columns[i].at.x, columns[i].at.y, name};
+    writer->write(site, columns[i]);
+  }
+  writer->end();
+  return out.str();
+}
+
+// The first location's depths: 100.25 - 80 and 100.25 - 50.125; the
+// second's middle slice is blank, so it has none.
+TEST(LogFormat, CsvHasARowPerSlicePerLocationInShortestForm) {
+  EXPECT_EQ(records(LogFormat::csv, threeSlices(), columns()),
             "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
-            "thickness_low,thickness_high\n"
-            "160,150,2,2,10,0,Top,100.25,20.25,ok,99.5,101,-1,22\n"
-            "160,150,2,2,10,1,\"Sand, \"\"wet\"\"\",80,29.875,ok,79,100.5,29,49.5\n"
-            "160,150,2,2,10,2,Base\xff,50.125,,ok,49,51,,\n"
-            "0.1,-2,0,0,0,0,Top,100,,ok,100,100,,\n"
-            "0.1,-2,0,0,0,1,\"Sand, \"\"wet\"\"\",,,blank,,,,\n"
-            "0.1,-2,0,0,0,2,Base\xff,40,,ok,40,40,,\n"
-            "999,0,,,,0,Top,,,outside,,,,\n"
-            "999,0,,,,1,\"Sand, \"\"wet\"\"\",,,outside,,,,\n"
-            "999,0,,,,2,Base\xff,,,outside,,,,\n");
+            "thickness_low,thickness_high,id,depth\n"
+            "160,150,2,2,10,0,Top,100.25,20.25,ok,99.5,101,-1,22,,0\n"
+            "160,150,2,2,10,1,\"Sand, \"\"wet\"\"\",80,29.875,ok,79,100.5,29,49.5,,20.25\n"
+            "160,150,2,2,10,2,Base\xff,50.125,,ok,49,51,,,,50.125\n"
+            "0.1,-2,0,0,0,0,Top,100,,ok,100,100,,,,0\n"
+            "0.1,-2,0,0,0,1,\"Sand, \"\"wet\"\"\",,,blank,,,,,,\n"
+            "0.1,-2,0,0,0,2,Base\xff,40,,ok,40,40,,,,60\n"
+            "999,0,,,,0,Top,,,outside,,,,,,\n"
+            "999,0,,,,1,\"Sand, \"\"wet\"\"\",,,outside,,,,,,\n"
+            "999,0,,,,2,Base\xff,,,outside,,,,,,\n");
 }
 
 TEST(LogFormat, TableShowsAHeadingAndARowPerSlice) {
-  std::ostringstream out;
-  writeTable(out, threeSlices(), columns());
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(records(LogFormat::table, threeSlices(), columns()),
             "location X 160, Y 150: column 2, row 2, node 10\n"
             "slice  name          value  band of the nodes  thickness\n"
             "    0  Top          100.25  [99.50 \u2026 101.00]      20.25\n"
@@ -73,9 +90,7 @@ TEST(LogFormat, TableShowsAHeadingAndARowPerSlice) {
 }
 
 TEST(LogFormat, JsonReadsBackToTheSameValues) {
-  std::ostringstream out;
-  writeJson(out, threeSlices(), columns());
-  const auto doc = nlohmann::json::parse(out.str());
+  const auto doc = nlohmann::json::parse(records(LogFormat::json, threeSlices(), columns()));
   EXPECT_EQ(doc["project"], "demo.prj");
   const auto& locations = doc["locations"];
   ASSERT_EQ(locations.size(), 3u);
@@ -118,14 +133,82 @@ TEST(LogFormat, ACrossingIsTheSlicesStatusAndMarksItsRow) {
   const std::vector<LocationColumn> crossing = {
       columnOf({1, 2}, Cell{0, 0, 0}, {10, 30, 5}, Corners{{0, 0, 0, 0}, 0, 0},
                {{10, 10, 10, 10}, {30, 30, 30, 30}, {5, 5, 5, 5}})};
-  std::ostringstream csv, table;
-  writeCsv(csv, t, crossing);
-  writeTable(table, t, crossing);
-  EXPECT_NE(csv.str().find("\n1,2,0,0,0,0,Top,10,-20,crossing,10,10,-20,-20\n"), std::string::npos)
-      << csv.str();
-  EXPECT_NE(csv.str().find(",30,25,ok,"), std::string::npos);
-  EXPECT_NE(table.str().find("-20.00  crossing: slice 1 lies above\n"), std::string::npos)
-      << table.str();
+  const std::string csv = records(LogFormat::csv, t, crossing);
+  const std::string table = records(LogFormat::table, t, crossing);
+  EXPECT_NE(csv.find("\n1,2,0,0,0,0,Top,10,-20,crossing,10,10,-20,-20,,0\n"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find(",30,25,ok,"), std::string::npos);
+  EXPECT_NE(table.find("-20.00  crossing: slice 1 lies above\n"), std::string::npos) << table;
+}
+
+// The streamed document is byte for byte what a whole document's two-space
+// dump would be, the layout today's scripts and diffs see.
+TEST(LogFormat, JsonIsLaidOutAsADumpOfTheWholeDocument) {
+  using ordered = nlohmann::ordered_json;
+  const std::vector<std::vector<LocationColumn>> runs = {columns(), {}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.size());
+    const std::string text =
+        records(LogFormat::json, threeSlices(), run, {"W1", "", "A \"q\"\xff"});
+    EXPECT_EQ(ordered::parse(text).dump(2) + "\n", text);
+  }
+  EXPECT_NE(records(LogFormat::json, threeSlices(), {}).find("\"locations\": []\n}"),
+            std::string::npos);
+}
+
+TEST(LogFormat, JsonCarriesTheNameAndEachSlicesDepth) {
+  const auto doc = nlohmann::json::parse(
+      records(LogFormat::json, threeSlices(), columns(), {"W1", "", "A \"q\"\xff"}));
+  const auto& locations = doc["locations"];
+  EXPECT_EQ(locations[0]["id"], "W1");
+  EXPECT_TRUE(locations[1]["id"].is_null());
+  EXPECT_EQ(locations[2]["id"], "A \"q\"\xEF\xBF\xBD");
+  const double depths[] = {0, 20.25, 50.125};  // 100.25 less each value
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(locations[0]["slices"][k]["depth"], depths[k]);
+  EXPECT_EQ(locations[1]["slices"][0]["depth"], 0.0);
+  EXPECT_TRUE(locations[1]["slices"][1]["depth"].is_null());  // blank
+  EXPECT_EQ(locations[1]["slices"][2]["depth"], 60.0);
+  EXPECT_TRUE(locations[2]["slices"][0]["depth"].is_null());  // outside
+}
+
+TEST(LogFormat, EveryFormatNamesALocationThatHasAName) {
+  const auto named = records(LogFormat::table, threeSlices(), columns(), {"W1", "", "Far"});
+  EXPECT_NE(named.find("location W1, X 160, Y 150: column 2, row 2, node 10\n"),
+            std::string::npos) << named;
+  EXPECT_NE(named.find("\nlocation X 0.1, Y -2: column 0"), std::string::npos) << named;
+  EXPECT_NE(named.find("\nlocation Far, X 999, Y 0: outside the grid\n"), std::string::npos)
+      << named;
+
+  const auto csv = records(LogFormat::csv, threeSlices(), columns(), {"Well, \"A\""});
+  EXPECT_NE(csv.find("\n160,150,2,2,10,0,Top,100.25,20.25,ok,99.5,101,-1,22,"
+                     "\"Well, \"\"A\"\"\",0\n"),
+            std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n999,0,,,,2,Base\xff,,,outside,,,,,,\n"), std::string::npos) << csv;
+
+  const auto svg = records(LogFormat::svg, threeSlices(), columns(), {"A & B"});
+  EXPECT_NE(svg.find("<title>A &amp; B, X 160, Y 150</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>X 0.1, Y -2</title>"), std::string::npos);
+}
+
+// With a datum each depth is the datum less the value: 120 - 100.25, ...
+TEST(LogFormat, ADatumMovesEveryDepth) {
+  LogSettings settings;
+  settings.datum = 120;
+  const auto csv = records(LogFormat::csv, threeSlices(), columns(), {}, settings);
+  std::vector<std::string> depths;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) depths.push_back(line.substr(line.rfind(',') + 1));
+  const std::vector<std::string> expected = {"19.75", "40", "69.875", "20", "", "80", "", "", ""};
+  EXPECT_EQ(depths, expected);
+}
+
+// Panel by panel, the picture is the one writeSvg draws of all the columns.
+TEST(LogFormat, SvgStreamsTheSamePictureAsWholeDocument) {
+  std::ostringstream whole;
+  writeSvg(whole, threeSlices(), columns(), 200, 800);
+  EXPECT_EQ(records(LogFormat::svg, threeSlices(), columns()), whole.str());
 }
 
 }  // namespace

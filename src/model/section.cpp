@@ -4,7 +4,7 @@
 
 #include "input/input_error.h"
 #include "input/text_file.h"
-#include "model/locations.h"
+#include "input/locations.h"
 
 namespace borehole {
 namespace {
@@ -88,13 +88,13 @@ Polyline parseAlong(const std::string& text) {
     const std::size_t end = colon == std::string::npos ? text.size() : colon;
     const char* first = text.data() + start;
     const char* last = text.data() + end;
-    const auto point = parseLocation(first, last);
-    if (!point) {
+    const auto point = parseSite(std::string_view(first, static_cast<std::size_t>(last - first)));
+    if (!point || !point->name.empty()) {
       const std::string found = first == last ? "nothing" : "'" + excerpt(first, last) + "'";
       throw InputError(label, 0,
                        "expected point " + std::to_string(index) + " as X,Y, found " + found);
     }
-    points.push_back(*point);
+    points.push_back({point->x, point->y});
     if (colon == std::string::npos) break;
     start = colon + 1;
   }

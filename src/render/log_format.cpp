@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
-#include <nlohmann/json.hpp>
 
 #include "frame/frame.h"
+#include "render/json_log.h"
+#include "render/svg_format.h"
 
 namespace borehole {
 namespace {
 
 // Quoted as RFC 4180 asks when the field holds a comma, a quote or a line
 // break.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"') quoted += '"';
@@ -55,6 +56,142 @@ std::string cellNote(const LocationColumn& column, std::size_t k) {
          std::to_string(cell->row) + ", node " + std::to_string(cell->nodeIndex);
 }
 
+class TableWriter : public LogWriter {
+public:
+  TableWriter(std::ostream& out, const SliceTable& table) : out_(out), table_(table) {}
+
+  void begin(std::size_t) override {
+    for (const auto& name : table_.slName) nameWidth_ = std::max(nameWidth_, displayWidth(name));
+  }
+  void write(const NamedSite& site, const LocationColumn& column) override;
+  void end() override {}
+
+private:
+  void writeSlices(const LocationColumn& column);
+
+  std::ostream& out_;
+  const SliceTable& table_;
+  std::size_t nameWidth_ = 4;
+  bool first_ = true;
+};
+
+void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
+  if (!first_) out_ << '\n';
+  first_ = false;
+  out_ << "location ";
+  if (!site.name.empty()) out_ << site.name << ", ";
+  out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y) << ": ";
+  const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
+                                     [](const SliceAt& s) { return s.cell.has_value(); });
+  if (!anyInside) {
+    out_ << "outside the grid\n";
+    return;
+  }
+  if (column.cell) {
+    out_ << "column " << column.cell->column << ", row " << column.cell->row << ", node "
+         << column.cell->nodeIndex << '\n';
+  } else {
+    out_ << "outside slice 0's grid\n";
+  }
+  writeSlices(column);
+}
+
+void TableWriter::writeSlices(const LocationColumn& column) {
+  const int n = table_.numberLayers;
+  const std::vector<SliceReading> readings = readingsOf(column, n);
+  std::vector<std::string> values, bands, thicknesses;
+  std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
+  for (int k = 0; k < n; ++k) {
+    const SliceReading& r = readings[static_cast<std::size_t>(k)];
+    values.push_back(r.status == SliceStatus::outside ? "outside" : fixedOr(r.value, "blank"));
+    bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
+                                 formatLabelNumber(r.band->second) + "]"
+                           : "[blank]");
+    thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank") : "");
+    valueWidth = std::max(valueWidth, values.back().size());
+    bandWidth = std::max(bandWidth, displayWidth(bands.back()));
+    thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
+  }
+  out_ << "slice  " << pad("name", nameWidth_, false) << "  " << pad("value", valueWidth, true)
+       << "  " << pad("band of the nodes", bandWidth, false) << "  "
+       << pad("thickness", thicknessWidth, true) << '\n';
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    std::string row = pad(std::to_string(k), 5, true) + "  " +
+                      pad(table_.slName[i], nameWidth_, false) + "  " +
+                      pad(values[i], valueWidth, true) + "  " + pad(bands[i], bandWidth, false) +
+                      "  " + pad(thicknesses[i], thicknessWidth, true);
+    if (readings[i].status == SliceStatus::crossing) {
+      row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
+    }
+    row += cellNote(column, i);
+    row.erase(row.find_last_not_of(' ') + 1);
+    out_ << row << '\n';
+  }
+}
+
+class CsvWriter : public LogWriter {
+public:
+  CsvWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
+      : out_(out), table_(table), datum_(settings.datum) {}
+
+  void begin(std::size_t) override {
+    for (const auto& name : table_.slName) names_.push_back(csvField(name));
+    out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+            "thickness_low,thickness_high,id,depth\n";
+  }
+  void write(const NamedSite& site, const LocationColumn& column) override;
+  void end() override {}
+
+private:
+  std::ostream& out_;
+  const SliceTable& table_;
+  const std::optional<double> datum_;
+  std::vector<std::string> names_;  // each slice's, as a field
+};
+
+void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
+  const int n = table_.numberLayers;
+  const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
+  const std::string id = csvField(site.name);
+  const std::vector<SliceReading> readings = readingsOf(column, n);
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const SliceReading& r = readings[i];
+    // Each slice's cell on its own grid.
+    const auto& cell = column.slices[i].cell;
+    out_ << where
+         << (cell ? std::to_string(cell->column) + "," + std::to_string(cell->row) + "," +
+                        std::to_string(cell->nodeIndex) + ","
+                  : std::string(",,,"))
+         << k << ',' << names_[i] << ',' << shortestOr(r.value) << ','
+         << shortestOr(r.thickness) << ',' << statusName(r.status) << ','
+         << (r.band ? shortest(r.band->first) + "," + shortest(r.band->second) : ",") << ','
+         << (r.thicknessBand
+                 ? shortest(r.thicknessBand->first) + "," + shortest(r.thicknessBand->second)
+                 : ",")
+         << ',' << id << ',' << shortestOr(depthOf(readings, i, datum_)) << '\n';
+  }
+}
+
+class SvgWriter : public LogWriter {
+public:
+  SvgWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
+      : out_(out), table_(table), width_(settings.width), height_(settings.height) {}
+
+  void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
+  void write(const NamedSite& site, const LocationColumn& column) override {
+    writeSvgPanel(out_, table_, column, panel_++, width_, height_, site.name);
+  }
+  void end() override { writeSvgEnd(out_); }
+
+private:
+  std::ostream& out_;
+  const SliceTable& table_;
+  const int width_, height_;
+  std::size_t panel_ = 0;
+};
+
 }  // namespace
 
 std::string shortest(double value) {
@@ -63,139 +200,23 @@ std::string shortest(double value) {
   return std::string(text, result.ptr);
 }
 
-void writeTable(std::ostream& out, const SliceTable& table,
-                const std::vector<LocationColumn>& columns) {
-  const int n = table.numberLayers;
-  std::size_t nameWidth = 4;
-  for (const auto& name : table.slName) {
-    nameWidth = std::max(nameWidth, displayWidth(name));
-  }
-  bool first = true;
-  for (const LocationColumn& column : columns) {
-    if (!first) out << '\n';
-    first = false;
-    out << "location X " << shortest(column.at.x) << ", Y "
-        << shortest(column.at.y) << ": ";
-    const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
-                                       [](const SliceAt& s) { return s.cell.has_value(); });
-    if (!anyInside) {
-      out << "outside the grid\n";
-      continue;
-    }
-    if (column.cell) {
-      out << "column " << column.cell->column << ", row " << column.cell->row
-          << ", node " << column.cell->nodeIndex << '\n';
-    } else {
-      out << "outside slice 0's grid\n";
-    }
-    const std::vector<SliceReading> readings = readingsOf(column, n);
-    std::vector<std::string> values, bands, thicknesses;
-    std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
-    for (int k = 0; k < n; ++k) {
-      const SliceReading& r = readings[static_cast<std::size_t>(k)];
-      values.push_back(r.status == SliceStatus::outside ? "outside" : fixedOr(r.value, "blank"));
-      bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
-                                   formatLabelNumber(r.band->second) + "]"
-                             : "[blank]");
-      thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank") : "");
-      valueWidth = std::max(valueWidth, values.back().size());
-      bandWidth = std::max(bandWidth, displayWidth(bands.back()));
-      thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
-    }
-    out << "slice  " << pad("name", nameWidth, false) << "  "
-        << pad("value", valueWidth, true) << "  " << pad("band of the nodes", bandWidth, false)
-        << "  " << pad("thickness", thicknessWidth, true) << '\n';
-    for (int k = 0; k < n; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      std::string row = pad(std::to_string(k), 5, true) + "  " +
-                        pad(table.slName[i], nameWidth, false) + "  " +
-                        pad(values[i], valueWidth, true) + "  " +
-                        pad(bands[i], bandWidth, false) + "  " +
-                        pad(thicknesses[i], thicknessWidth, true);
-      if (readings[i].status == SliceStatus::crossing) {
-        row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
-      }
-      row += cellNote(column, i);
-      row.erase(row.find_last_not_of(' ') + 1);
-      out << row << '\n';
-    }
-  }
+std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
+                              const std::optional<double>& datum) {
+  const std::optional<double>& top = datum ? datum : readings[0].value;
+  if (!top || !readings[k].value) return std::nullopt;
+  return *top - *readings[k].value;
 }
 
-void writeCsv(std::ostream& out, const SliceTable& table,
-              const std::vector<LocationColumn>& columns) {
-  const int n = table.numberLayers;
-  out << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
-         "thickness_low,thickness_high\n";
-  for (const LocationColumn& column : columns) {
-    const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
-    const std::vector<SliceReading> readings = readingsOf(column, n);
-    for (int k = 0; k < n; ++k) {
-      const SliceReading& r = readings[static_cast<std::size_t>(k)];
-      // Each slice's cell on its own grid.
-      const auto& cell = column.slices[static_cast<std::size_t>(k)].cell;
-      out << where
-          << (cell ? std::to_string(cell->column) + "," + std::to_string(cell->row) + "," +
-                         std::to_string(cell->nodeIndex) + ","
-                   : std::string(",,,"))
-          << k << ','
-          << csvField(table.slName[static_cast<std::size_t>(k)]) << ','
-          << shortestOr(r.value) << ',' << shortestOr(r.thickness) << ','
-          << statusName(r.status) << ','
-          << (r.band ? shortest(r.band->first) + "," + shortest(r.band->second) : ",") << ','
-          << (r.thicknessBand ? shortest(r.thicknessBand->first) + "," +
-                                    shortest(r.thicknessBand->second)
-                              : ",")
-          << '\n';
-    }
+std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
+                                         const SliceTable& table,
+                                         const LogSettings& settings) {
+  switch (format) {
+    case LogFormat::table: return std::make_unique<TableWriter>(out, table);
+    case LogFormat::csv: return std::make_unique<CsvWriter>(out, table, settings);
+    case LogFormat::json: return makeJsonWriter(out, table, settings);
+    case LogFormat::svg: return std::make_unique<SvgWriter>(out, table, settings);
   }
-}
-
-void writeJson(std::ostream& out, const SliceTable& table,
-               const std::vector<LocationColumn>& columns) {
-  using json = nlohmann::ordered_json;
-  const int n = table.numberLayers;
-  auto orNull = [](const std::optional<double>& v) { return v ? json(*v) : json(); };
-  json locations = json::array();
-  for (const LocationColumn& column : columns) {
-    json location = {{"x", column.at.x},
-                     {"y", column.at.y},
-                     {"status", column.cell ? "ok" : "outside"},
-                     {"column", nullptr},
-                     {"row", nullptr},
-                     {"node", nullptr}};
-    if (column.cell) {
-      location["column"] = column.cell->column;
-      location["row"] = column.cell->row;
-      location["node"] = column.cell->nodeIndex;
-    }
-    const std::vector<SliceReading> readings = readingsOf(column, n);
-    json slices = json::array();
-    for (int k = 0; k < n; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      const SliceReading& r = readings[i];
-      const auto& rgb = table.colourWritten[i];
-      const auto& cell = column.slices[i].cell;
-      slices.push_back(
-          {{"slice", k},
-           {"name", table.slName[i]},
-           {"column", cell ? json(cell->column) : json()},
-           {"row", cell ? json(cell->row) : json()},
-           {"node", cell ? json(cell->nodeIndex) : json()},
-           {"value", orNull(r.value)},
-           {"thickness", orNull(r.thickness)},
-           {"status", statusName(r.status)},
-           {"color", {rgb[0], rgb[1], rgb[2]}},
-           {"low", r.band ? json(r.band->first) : json()},
-           {"high", r.band ? json(r.band->second) : json()},
-           {"thickness_low", r.thicknessBand ? json(r.thicknessBand->first) : json()},
-           {"thickness_high", r.thicknessBand ? json(r.thicknessBand->second) : json()}});
-    }
-    location["slices"] = std::move(slices);
-    locations.push_back(std::move(location));
-  }
-  const json document = {{"project", table.projectPath}, {"locations", locations}};
-  out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+  return nullptr;
 }
 
 }  // namespace borehole

@@ -78,48 +78,59 @@ std::string xmlText(const std::string& text) {
   return out;
 }
 
-void writeSvg(std::ostream& out, const SliceTable& table,
-              const std::vector<LocationColumn>& columns, int width, int height) {
-  const std::size_t panels = std::max<std::size_t>(columns.size(), 1);
-  const std::string w = std::to_string(width), h = std::to_string(height);
+void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height) {
+  const std::size_t panels = std::max<std::size_t>(count, 1);
+  const std::size_t total = panels * static_cast<std::size_t>(width);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
-      << panels * static_cast<std::size_t>(width) << "\" height=\"" << h
-      << "\" viewBox=\"0 0 " << panels * static_cast<std::size_t>(width) << ' ' << h << "\">\n";
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const LocationColumn& column = columns[i];
-    const std::string id = "panel" + std::to_string(i);
-    out << "<g id=\"" << id << "\" transform=\"translate(" << i * static_cast<std::size_t>(width)
-        << " 0)\">\n"
-        << "<title>X " << shortest(column.at.x) << ", Y " << shortest(column.at.y) << "</title>\n"
-        << "<clipPath id=\"" << id << "-clip\"><rect x=\"0\" y=\"0\" width=\"" << w
-        << "\" height=\"" << h << "\"/></clipPath>\n"
-        << "<g clip-path=\"url(#" << id << "-clip)\">\n"
-        << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
-        << "\" fill=\"#000000\"/>\n";
-    if (column.inside()) {
-      const Frame frame = layoutFrame(table, column.zValues());
-      for (const Band& band : frame.bands) {
-        const double x0 = panelX(band.left, width), x1 = panelX(band.right, width);
-        const double y0 = panelY(band.top, height), y1 = panelY(band.bottom, height);
-        out << "<rect x=\"" << shortest(x0) << "\" y=\"" << shortest(std::min(y0, y1))
-            << "\" width=\"" << shortest(x1 - x0) << "\" height=\"" << shortest(std::fabs(y1 - y0))
-            << "\" fill=\"" << colourOf(band.colour) << "\" shape-rendering=\"crispEdges\"/>\n";
-      }
-      for (const auto* labels : {&frame.valueLabels, &frame.thicknessLabels}) {
-        for (const Label& label : *labels) {
-          if (!startsInside(label)) continue;
-          out << "<text x=\"" << shortest(panelX(label.x, width)) << "\" y=\""
-              << shortest(panelY(label.y, height))
-              << "\" font-family=\"monospace\" font-size=\"15\" fill=\"#ffffff\""
-                 " xml:space=\"preserve\">"
-              << xmlText(label.text) << "</text>\n";
-        }
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << total
+      << "\" height=\"" << height << "\" viewBox=\"0 0 " << total << ' ' << height << "\">\n";
+}
+
+void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationColumn& column,
+                   std::size_t index, int width, int height, std::string_view title) {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  const std::string id = "panel" + std::to_string(index);
+  out << "<g id=\"" << id << "\" transform=\"translate(" << index * static_cast<std::size_t>(width)
+      << " 0)\">\n"
+      << "<title>" << (title.empty() ? "" : xmlText(std::string(title)) + ", ") << "X "
+      << shortest(column.at.x) << ", Y " << shortest(column.at.y) << "</title>\n"
+      << "<clipPath id=\"" << id << "-clip\"><rect x=\"0\" y=\"0\" width=\"" << w
+      << "\" height=\"" << h << "\"/></clipPath>\n"
+      << "<g clip-path=\"url(#" << id << "-clip)\">\n"
+      << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
+      << "\" fill=\"#000000\"/>\n";
+  if (column.inside()) {
+    const Frame frame = layoutFrame(table, column.zValues());
+    for (const Band& band : frame.bands) {
+      const double x0 = panelX(band.left, width), x1 = panelX(band.right, width);
+      const double y0 = panelY(band.top, height), y1 = panelY(band.bottom, height);
+      out << "<rect x=\"" << shortest(x0) << "\" y=\"" << shortest(std::min(y0, y1))
+          << "\" width=\"" << shortest(x1 - x0) << "\" height=\"" << shortest(std::fabs(y1 - y0))
+          << "\" fill=\"" << colourOf(band.colour) << "\" shape-rendering=\"crispEdges\"/>\n";
+    }
+    for (const auto* labels : {&frame.valueLabels, &frame.thicknessLabels}) {
+      for (const Label& label : *labels) {
+        if (!startsInside(label)) continue;
+        out << "<text x=\"" << shortest(panelX(label.x, width)) << "\" y=\""
+            << shortest(panelY(label.y, height))
+            << "\" font-family=\"monospace\" font-size=\"15\" fill=\"#ffffff\""
+               " xml:space=\"preserve\">"
+            << xmlText(label.text) << "</text>\n";
       }
     }
-    out << "</g>\n</g>\n";
   }
-  out << "</svg>\n";
+  out << "</g>\n</g>\n";
+}
+
+void writeSvgEnd(std::ostream& out) { out << "</svg>\n"; }
+
+void writeSvg(std::ostream& out, const SliceTable& table,
+              const std::vector<LocationColumn>& columns, int width, int height) {
+  writeSvgBegin(out, columns.size(), width, height);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    writeSvgPanel(out, table, columns[i], i, width, height, {});
+  }
+  writeSvgEnd(out);
 }
 
 }  // namespace borehole

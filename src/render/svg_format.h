@@ -2,7 +2,9 @@
 // the window's picture at a given size, drawn from the same frame.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "frame/frame.h"
@@ -32,5 +34,13 @@ std::string xmlText(const std::string& text);
 // outside the grid gets the background alone.
 void writeSvg(std::ostream& out, const SliceTable& table,
               const std::vector<LocationColumn>& columns, int width, int height);
+
+// writeSvg a panel at a time, for output that streams: the document's
+// opening for count panels, the panel of the index-th location (title, when
+// not empty, goes before its X and Y in the panel's title), the closing.
+void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height);
+void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationColumn& column,
+                   std::size_t index, int width, int height, std::string_view title);
+void writeSvgEnd(std::ostream& out);
 
 }  // namespace borehole

@@ -5,6 +5,7 @@
 #   -DWANT_OUT=regex         standard output must match (EMPTY: be empty)
 #   -DWANT_ERR=regex         standard error must match (EMPTY: be empty)
 #   -DINPUT=file             standard input (optional)
+#   -DOUTPUT=file            standard output goes there, unread (optional)
 cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" command "${COMMAND}")
 set(input_args)
@@ -12,8 +13,12 @@ if(DEFINED INPUT)
   set(input_args INPUT_FILE "${INPUT}")
 endif()
 # Without a display: a viewer that got as far as its window fails at once.
+set(output_args OUTPUT_VARIABLE out)
+if(DEFINED OUTPUT)
+  set(output_args OUTPUT_FILE "${OUTPUT}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${command} ${input_args}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+  RESULT_VARIABLE rc ${output_args} ERROR_VARIABLE err
   TIMEOUT 60)
 
 set(failed "")
