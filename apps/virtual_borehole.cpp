@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   std::vector<SliceReading> readings;
   try {
     table = loadProject(argv[1], project);
+    for (const InputWarning& w : table.warnings) report("warning: ", w.text());
     const Location at{table.prjParams[0], table.prjParams[1]};
     getGRID grid;
     Borehole borehole = extractColumns(table, grid, {at});

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
       std::string text;
       try {
         readText(stdinList ? "/dev/stdin" : locationsPath.c_str(), text,
-                 TabHandling::keep);
+                 TabHandling::keep, kTextFileLimit);
       } catch (const InputError& e) {
         throw InputError(label, 0, e.message());
       }
@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
 
     getProjectFile project;
     const SliceTable table = loadProject(projectPath.c_str(), project);
+    for (const InputWarning& w : table.warnings) report("warning: " + w.text());
     if (ats.empty() && locationsPath.empty()) {
       at.push_back({table.prjParams[0], table.prjParams[1]});
       sources.push_back({projectPath, 0});
