@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(200, 800);
   glutInitWindowPosition(100, 150);
   glutCreateWindow("Virtual Borehole");
+  endWithTheWindow();
   glutDisplayFunc(showBorehole);
   myInit();
   glViewport(0, 0, 400, 800);
