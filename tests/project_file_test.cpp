@@ -277,6 +277,11 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
        {{"a", "A", 10, 20, 5}}, {5, 7, 10},
        {{2, "the colour of slice 0 '(10,20)' lacks a component or its ')': it runs on "
             "to line 3 and reads (10,20,5)"}}},
+      // Regression: the opener was the line end, and the search for a '('
+      // before the first component read past the text.
+      {"a colour on the line after its slice line", "1\n1 a A \n(1,2,3)\n5\n7\n10\n",
+       {{"a", "A", 0, 2, 3}}, {5, 7, 10},
+       {{2, "the red component of slice 0 holds no number, found '(1': it reads 0"}}},
       {"a component that holds no number", "1\n1 a A (1,x,3)\n5\n7\n10\n",
        {{"a", "A", 1, 0, 3}}, {5, 7, 10},
        {{2, "the green component of slice 0 holds no number, found 'x': it reads 0"}}},

@@ -190,8 +190,10 @@ std::array<int32_t, 3> ProjectParser::readColour(int slice, int line,
   // A '(' after the opener, before the first component ends: the words
   // between are fields of their own, and the name or the path held a space.
   const std::size_t redEnd = std::min(find(opener + 1, ','), lineEnd(opener));
-  const char* paren = static_cast<const char*>(
-      std::memchr(text_ + opener + 1, '(', redEnd - opener - 1));
+  const char* paren =
+      redEnd > opener + 1
+          ? static_cast<const char*>(std::memchr(text_ + opener + 1, '(', redEnd - opener - 1))
+          : nullptr;
   ++pos_;  // the opener is skipped unread, whatever character it is
   std::array<int32_t, 3> rgb{};
   std::string noNumber;
