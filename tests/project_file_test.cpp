@@ -223,6 +223,9 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
        "the colour of slice 0 lacks its closing ')': expected (R,G,B), found '(1,2,3'"},
       {"colour beyond 32 bits", "1\n1 g n (1,99999999999,3)\n0\n0\n1\n", 2,
        "the green component '99999999999' of slice 0 is beyond the 32-bit range"},
+      // The component's own line, where the colour runs on.
+      {"colour beyond 32 bits on a later line", "1\n1 g n (1,\n\n-99999999999,3)\n0\n0\n1\n",
+       4, "the green component '-99999999999' of slice 0 is beyond the 32-bit range"},
       {"no number lines", "1\n1 g n (1,2,3)\n", 2,
        "the file ends before the location X line, expected after the slice lines"},
       {"no scale line", "1\n1 g n (1,2,3)\n0\n0\n", 4,

@@ -212,9 +212,11 @@ std::array<int32_t, 3> ProjectParser::readColour(int slice, int line,
     }
     const auto value = parseInt(text_ + start, text_ + end);
     if (value.status == NumberStatus::outOfRange) {
-      throw InputError(path_, lines_.at(start),
+      const char* digits = text_ + start;
+      while (isNumberSpace(*digits)) ++digits;
+      throw InputError(path_, lines_.at(static_cast<std::size_t>(digits - text_)),
                        "the " + std::string(kComponentNames[k]) + " component '" +
-                           excerpt(text_ + start, value.ptr) + "' of slice " +
+                           excerpt(digits, value.ptr) + "' of slice " +
                            std::to_string(slice) + " is beyond the 32-bit range");
     }
     if (value.status == NumberStatus::none && noNumber.empty()) {
