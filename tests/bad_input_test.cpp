@@ -31,8 +31,9 @@ const Program kPrograms[] = {
 const Program kLog = {BOREHOLE_LOG, "virtual-borehole-log: "};
 
 // Room enough for either program, far below what a read without a bound or
-// the nodes of a huge header would take.
-constexpr std::size_t kAddressSpace = std::size_t{256} << 20;
+// the nodes of a huge header would take. None under AddressSanitizer, whose
+// shadow memory would not fit.
+constexpr std::size_t kAddressSpace = kAddressSanitizer ? 0 : std::size_t{256} << 20;
 
 // Runs both programs on project (from folder cwd) and checks the refusal.
 // logPrints: the log prints the records of the locations it could place.
@@ -166,7 +167,6 @@ void expectRefusedInBoundedMemory(const Program& program,
 // "its 0 bytes". Under an address-space limit a read without a bound fails
 // on memory, not at the limit.
 TEST(BadInput, AnEndlessInputIsRefusedAtTheLimitInBoundedMemory) {
-  if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   const std::string data = BOREHOLE_TEST_DATA;
   auto want = [](const std::string& device) {
     return device + ": the file holds more than the 64 MiB (67108864 bytes) allowed: "
@@ -181,7 +181,6 @@ TEST(BadInput, AnEndlessInputIsRefusedAtTheLimitInBoundedMemory) {
 }
 
 TEST(BadInput, AFileBeyondTheLimitIsRefusedWithItsSize) {
-  if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   Folder folder;
   // Sparse: 64 MiB of zeros and one byte more, taking no room on disk.
   const int fd = ::open((folder.path() + "/big.prj").c_str(), O_CREAT | O_WRONLY, 0644);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "input/number.h"
@@ -55,6 +56,16 @@ std::string colourText(const std::array<int32_t, 3>& rgb) {
          std::to_string(rgb[2]) + ")";
 }
 
+// A colour as read, with what its warnings need.
+struct ColourRead {
+  std::array<int32_t, 3> rgb{};
+  std::string written;              // as its line writes it, for messages
+  std::ptrdiff_t extraSpaces = -1;  // spaces up to a '(' before red; -1: none
+  bool runsOn = false;              // a component held a line end
+  std::string noNumber;             // the warning for the first empty component
+  int endLine = 0;                  // the line of its ')'
+};
+
 // The walk over one project text: a cursor that moves field by field,
 // cutting each field with a NUL, and what the messages need.
 class ProjectParser {
@@ -80,7 +91,9 @@ private:
   // The end of the line that holds from: its LF, or the text's end.
   std::size_t lineEnd(std::size_t from) const { return std::min(find(from, '\n'), size_); }
   char* cut(char terminator, int slice, const char* field);
-  std::array<int32_t, 3> readColour(int slice, int line, const ProjectSlice& fields);
+  ColourRead readColour(int slice, int line);
+  void readComponent(int slice, int k, int line, ColourRead& colour);
+  void warnOfColour(int slice, const ProjectSlice& fields, const ColourRead& colour);
   void skipRestOfLine(int slice);
   std::string endOfText() const;
   InputError endsBefore(int slice, const char* field) const;
@@ -178,15 +191,18 @@ ProjectSlice ProjectParser::readSlice(int i) {
   slice.name = cut(' ', i, nameEnds || onlySpaces(text_ + pos_, text_ + lineEnd(pos_))
                                ? "name" : "colour");
   if (pos_ >= size_) throw endsBefore(i, "colour");
-  slice.rgb = readColour(i, slice.line, slice);
+  const ColourRead colour = readColour(i, slice.line);
+  slice.rgb = colour.rgb;
+  warnOfColour(i, slice, colour);
   skipRestOfLine(i);
   return slice;
 }
 
-std::array<int32_t, 3> ProjectParser::readColour(int slice, int line,
-                                                 const ProjectSlice& fields) {
+// Reads the colour from the opener at the cursor to its ')'.
+ColourRead ProjectParser::readColour(int slice, int line) {
+  ColourRead colour;
   const std::size_t opener = pos_;
-  const std::string written = excerpt(text_ + opener, text_ + size_);
+  colour.written = excerpt(text_ + opener, text_ + size_);
   // A '(' after the opener, before the first component ends: the words
   // between are fields of their own, and the name or the path held a space.
   const std::size_t redEnd = std::min(find(opener + 1, ','), lineEnd(opener));
@@ -194,62 +210,74 @@ std::array<int32_t, 3> ProjectParser::readColour(int slice, int line,
       redEnd > opener + 1
           ? static_cast<const char*>(std::memchr(text_ + opener + 1, '(', redEnd - opener - 1))
           : nullptr;
+  if (paren != nullptr) {
+    colour.extraSpaces = std::count(static_cast<const char*>(text_ + opener), paren, ' ');
+  }
   ++pos_;  // the opener is skipped unread, whatever character it is
-  std::array<int32_t, 3> rgb{};
-  std::string noNumber;
-  bool runsOn = false;
-  for (int k = 0; k < 3; ++k) {
-    const std::size_t start = pos_;
-    const std::size_t end = find(start, k < 2 ? ',' : ')');
-    if (end == std::string::npos) {
-      const char* next[3] = {"green", "blue", "closing ')'"};
-      if (info_.cutAtTab) throw endsBefore(slice, next[k]);
-      const char* lacks[3] = {"its green and blue components", "its blue component",
-                              "its closing ')'"};
-      throw InputError(path_, line,
-                       "the colour of slice " + std::to_string(slice) + " lacks " +
-                           lacks[k] + ": expected (R,G,B), found '" + written + "'");
-    }
-    const auto value = parseInt(text_ + start, text_ + end);
-    if (value.status == NumberStatus::outOfRange) {
-      const char* digits = text_ + start;
-      while (isNumberSpace(*digits)) ++digits;
-      throw InputError(path_, lines_.at(static_cast<std::size_t>(digits - text_)),
-                       "the " + std::string(kComponentNames[k]) + " component '" +
-                           excerpt(digits, value.ptr) + "' of slice " +
-                           std::to_string(slice) + " is beyond the 32-bit range");
-    }
-    if (value.status == NumberStatus::none && noNumber.empty()) {
-      noNumber = "the " + std::string(kComponentNames[k]) + " component of slice " +
-                 std::to_string(slice) + " holds no number, found '" +
-                 excerpt(text_ + start, text_ + end) + "': it reads 0";
-    }
-    runsOn = runsOn || std::memchr(text_ + start, '\n', end - start) != nullptr;
-    rgb[static_cast<std::size_t>(k)] = value.value;
-    text_[end] = '\0';
-    pos_ = end + 1;
+  for (int k = 0; k < 3; ++k) readComponent(slice, k, line, colour);
+  colour.endLine = lines_.at(pos_ - 1);
+  return colour;
+}
+
+// Reads component k up to its ',' (its ')' for blue) into colour.
+void ProjectParser::readComponent(int slice, int k, int line, ColourRead& colour) {
+  const std::size_t start = pos_;
+  const std::size_t end = find(start, k < 2 ? ',' : ')');
+  if (end == std::string::npos) {
+    const char* next[3] = {"green", "blue", "closing ')'"};
+    if (info_.cutAtTab) throw endsBefore(slice, next[k]);
+    const char* lacks[3] = {"its green and blue components", "its blue component",
+                            "its closing ')'"};
+    throw InputError(path_, line,
+                     "the colour of slice " + std::to_string(slice) + " lacks " + lacks[k] +
+                         ": expected (R,G,B), found '" + colour.written + "'");
   }
-  if (runsOn) {
-    const std::string to = std::to_string(lines_.at(pos_ - 1));
-    warn(line, "the colour of slice " + std::to_string(slice) + " '" + written +
-                   "' lacks a component or its ')': it runs on to line " + to +
-                   " and reads " + colourText(rgb));
+  const auto value = parseInt(text_ + start, text_ + end);
+  const std::string name = kComponentNames[k];
+  if (value.status == NumberStatus::outOfRange) {
+    const char* digits = text_ + start;
+    while (isNumberSpace(*digits)) ++digits;
+    throw InputError(path_, lines_.at(static_cast<std::size_t>(digits - text_)),
+                     "the " + name + " component '" + excerpt(digits, value.ptr) +
+                         "' of slice " + std::to_string(slice) +
+                         " is beyond the 32-bit range");
+  }
+  if (value.status == NumberStatus::none && colour.noNumber.empty()) {
+    colour.noNumber = "the " + name + " component of slice " + std::to_string(slice) +
+                      " holds no number, found '" + excerpt(text_ + start, text_ + end) +
+                      "': it reads 0";
+  }
+  colour.runsOn = colour.runsOn || std::memchr(text_ + start, '\n', end - start) != nullptr;
+  colour.rgb[static_cast<std::size_t>(k)] = value.value;
+  text_[end] = '\0';
+  pos_ = end + 1;
+}
+
+// The one warning a colour gets, the likeliest cause first: a colour that
+// ran on explains its other oddities, and so do extra fields.
+void ProjectParser::warnOfColour(int slice, const ProjectSlice& fields,
+                                 const ColourRead& colour) {
+  const std::string which = "slice " + std::to_string(slice);
+  if (colour.runsOn) {
+    const std::string to = std::to_string(colour.endLine);
+    warn(fields.line, "the colour of " + which + " '" + colour.written +
+                          "' lacks a component or its ')': it runs on to line " + to +
+                          " and reads " + colourText(colour.rgb));
     if (runOn_.empty()) {
-      runOn_ = "; the colour of slice " + std::to_string(slice) + " on line " +
-               std::to_string(line) + " runs on to line " + to;
+      runOn_ = "; the colour of " + which + " on line " + std::to_string(fields.line) +
+               " runs on to line " + to;
     }
-  } else if (paren != nullptr) {
+  } else if (colour.extraSpaces >= 0) {
     // Lead, path, name, one more for each space up to the '(', the colour.
-    const auto spaces = std::count(static_cast<const char*>(text_ + opener), paren, ' ');
-    warn(line, "the line of slice " + std::to_string(slice) + " holds " +
-                   std::to_string(3 + spaces + 1) +
-                   " fields, expected 4 (LEAD PATH NAME (R,G,B)): a path or a name "
-                   "holds no spaces; read as grid path '" + fields.path + "', name '" +
-                   fields.name + "', colour " + colourText(rgb));
-  } else if (!noNumber.empty()) {
-    warn(line, noNumber);
+    warn(fields.line, "the line of " + which + " holds " +
+                          std::to_string(3 + colour.extraSpaces + 1) +
+                          " fields, expected 4 (LEAD PATH NAME (R,G,B)): a path or a "
+                          "name holds no spaces; read as grid path '" + fields.path +
+                          "', name '" + fields.name + "', colour " +
+                          colourText(colour.rgb));
+  } else if (!colour.noNumber.empty()) {
+    warn(fields.line, colour.noNumber);
   }
-  return rgb;
 }
 
 // What follows a colour's ')' on its line is read by nothing.
