@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   std::vector<SliceReading> readings;
   try {
     table = loadProject(argv[1], project);
+    for (const InputWarning& w : table.warnings) report("warning: ", w.text());
     const Location at{table.prjParams[0], table.prjParams[1]};
     const Borehole borehole = readBorehole(table, {at});
     const LocationColumn column = borehole.columnAt(at);
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(200, 800);
   glutInitWindowPosition(100, 150);
   glutCreateWindow("Virtual Borehole");
+  endWithTheWindow();
   glutDisplayFunc(showBorehole);
   myInit();
   glViewport(0, 0, 400, 800);

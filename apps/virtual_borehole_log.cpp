@@ -196,6 +196,7 @@ int run(const Options& options) {
   SiteList sites = givenSites(options);
   getProjectFile project;
   const SliceTable table = loadProject(options.projectPath.c_str(), project);
+  for (const InputWarning& warning : table.warnings) report("warning: " + warning.text());
   if (options.at.empty() && options.locationsPath.empty()) {
     sites.beginOrigin(options.projectPath);
     sites.add(table.prjParams[0], table.prjParams[1], {}, 0);

@@ -1,6 +1,7 @@
 // Both programs on malformed input: a refusal with exit status 1, one
 // message on standard error that names the file, nothing on standard
 // output, no signal, no hang, no sanitizer report.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,8 +22,18 @@ struct Program {
   const char* path;
   const char* prefix;
 };
-const Program kPrograms[] = {{BOREHOLE_VIEWER, "virtual-borehole: "},
-                             {BOREHOLE_LOG, "virtual-borehole-log: "}};
+// The viewer is left out of a build without it.
+const Program kPrograms[] = {
+#ifdef BOREHOLE_VIEWER
+    {BOREHOLE_VIEWER, "virtual-borehole: "},
+#endif
+    {BOREHOLE_LOG, "virtual-borehole-log: "}};
+const Program kLog = {BOREHOLE_LOG, "virtual-borehole-log: "};
+
+// Room enough for either program, far below what a read without a bound or
+// the nodes of a huge header would take. None under AddressSanitizer, whose
+// shadow memory would not fit.
+constexpr std::size_t kAddressSpace = kAddressSanitizer ? 0 : std::size_t{512} << 20;
 
 // Runs both programs on project (from folder cwd) and checks the refusal.
 // logPrints: the log prints the records of the locations it could place.
@@ -136,6 +147,72 @@ TEST(BadInput, ProjectsThatAreNoFilesAreRefused) {
   for (const char* project : {"folder.prj", "dangling.prj", "missing.prj", "fifo.prj",
                               "file.prj/inside.prj"}) {
     expectRefused(folder.path(), project, project);
+  }
+}
+
+// Runs program with args from cwd under kAddressSpace and expects exit
+// status 1 with exactly want on standard error.
+void expectRefusedInBoundedMemory(const Program& program,
+                                  const std::vector<std::string>& args,
+                                  const std::string& cwd, const std::string& want) {
+  SCOPED_TRACE(std::string(program.path) + " " + args.back());
+  const RunResult r = runProgram(program.path, args, cwd, 20, kAddressSpace);
+  EXPECT_FALSE(r.timedOut) << "did not end";
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, program.prefix + want + "\n");
+}
+
+// Regression: /dev/zero as project read until memory ran out, then spoke of
+// "its 0 bytes". Under an address-space limit a read without a bound fails
+// on memory, not at the limit.
+TEST(BadInput, AnEndlessInputIsRefusedAtTheLimitInBoundedMemory) {
+  const std::string data = BOREHOLE_TEST_DATA;
+  auto want = [](const std::string& device) {
+    return device + ": the file holds more than the 64 MiB (67108864 bytes) allowed: "
+                    "reading stopped there";
+  };
+  for (const Program& program : kPrograms) {
+    expectRefusedInBoundedMemory(program, {"/dev/zero"}, data, want("/dev/zero"));
+  }
+  expectRefusedInBoundedMemory(kPrograms[0], {"/dev/urandom"}, data, want("/dev/urandom"));
+  // A list is read line by line: endless zeros hold no line end.
+  expectRefusedInBoundedMemory(kLog, {"column.prj", "--locations", "/dev/zero"}, data,
+                               want("/dev/zero"));
+}
+
+TEST(BadInput, AFileBeyondTheLimitIsRefusedWithItsSize) {
+  Folder folder;
+  // Sparse: 64 MiB of zeros and one byte more, taking no room on disk.
+  const int fd = ::open((folder.path() + "/big.prj").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  folder.note("big.prj");
+  ASSERT_EQ(::ftruncate(fd, (off_t{64} << 20) + 1), 0);
+  ::close(fd);
+  const std::string want =
+      "big.prj: the file holds 67108865 bytes, more than the 64 MiB (67108864 bytes) "
+      "allowed";
+  for (const Program& program : kPrograms) {
+    expectRefusedInBoundedMemory(program, {"big.prj"}, folder.path(), want);
+  }
+  folder.write("column.prj", "1\n1 a.grd A (1,2,3)\n0\n0\n1\n");
+  expectRefusedInBoundedMemory(kLog, {"column.prj", "--locations", "big.prj"},
+                               folder.path(), want);
+}
+
+// Regression: with the check on a text too short for its header removed, the
+// nodes of 40000 x 40000 were allocated, and overcommit let it pass unseen.
+TEST(BadInput, ATinyGridAnnouncingAHugeOneIsRefusedBeforeAnyAllocation) {
+  if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.path);
+    const RunResult r = runProgram(program.path, {"grid_tiny_file_huge_header.prj"},
+                                   kCorpus, 20, kAddressSpace);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("tiny_file_huge_header.grd:6: found 3 values, the header "
+                         "announces 1600000000"),
+              std::string::npos)
+        << r.err;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,20 @@ struct Slice {
   }
 };
 
+// A warning as a test expects it: its line and message (the file is the
+// temporary project's).
+struct Warned {
+  int line;
+  std::string message;
+  bool operator==(const Warned& o) const { return line == o.line && message == o.message; }
+};
+
+void PrintTo(const Warned& w, std::ostream* os) { *os << w.line << ": " << w.message; }
+
 struct Project {
   std::vector<Slice> slices;
   double params[3];
+  std::vector<Warned> warnings;
 };
 
 Project parse(const std::string& text) {
@@ -40,6 +53,10 @@ Project parse(const std::string& text) {
                               reader.getBlue(i)});
   }
   reader.getProjectionParams(project.params);
+  for (const InputWarning& w : reader.getWarnings()) {
+    EXPECT_EQ(w.file, file.path());
+    project.warnings.push_back({w.line, w.message});
+  }
   return project;
 }
 
@@ -67,11 +84,13 @@ TEST(ProjectFile, ReadsSlicesLocationAndScale) {
 }
 
 // Texts that differ from kThree only in ways the layout allows: each gives
-// kThree's slices and numbers.
+// kThree's slices and numbers, and warns only where a number line holds
+// more than its number.
 TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
   struct Case {
     const char* what;
     std::string text;
+    std::vector<int> warnedLines = {};
   };
   const Case cases[] = {
       {"CR LF line ends",
@@ -94,8 +113,9 @@ TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
        "3\n1 grids/top Top [255,0,0)\n2 grids/middle Middle x0,255,0)\n"
        "3 grids/base Base  0,0,255)\n512.5\n740.25\n10\n"},
       {"spaces before and text after the numbers",
-       std::string(kThree, sizeof kThree - 18) +
-           "  512.5 m east\n 740.25m\n10 units per drawing unit\n"},
+       std::string(kThree, sizeof kThree - 17) +
+           "  512.5 m east\n 740.25m\n10 units per drawing unit\n",
+       {5, 6, 7}},
       {"no line end after the scale", std::string(kThree, sizeof kThree - 2)},
       {"lines after the scale", std::string(kThree) + "notes\n1 2 3\n"},
       {"any leading field", std::string("3\nfirst grids/top Top (255,0,0)\n") +
@@ -109,6 +129,9 @@ TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
     EXPECT_EQ(p.params[0], 512.5);
     EXPECT_EQ(p.params[1], 740.25);
     EXPECT_EQ(p.params[2], 10.0);
+    std::vector<int> warnedLines;
+    for (const Warned& w : p.warnings) warnedLines.push_back(w.line);
+    EXPECT_EQ(warnedLines, c.warnedLines);
   }
 }
 
@@ -189,15 +212,20 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
       // A huge count in a short file must not size anything.
       {"count far beyond the lines", "2000000000\n1 g n (1,2,3)\n0\n0\n1\n", 5,
        "the file ends before the line of slice 1: line 1 announces "
-       "2000000000 slices, but only 1 slice lines are complete"},
+       "2000000000 slices, but only 1 slice line is complete"},
       {"slice line without colour", "1\n1 g n\n", 2,
-       "the file ends before the name of slice 0: line 1 announces 1 slices, "
+       "the file ends before the colour of slice 0: line 1 announces 1 slice, "
        "but only 0 slice lines are complete"},
-      {"slice line without blue", "1\n1 g n (1,2,3\n0\n0\n1\n", 5,
-       "the file ends before the blue of slice 0: line 1 announces 1 slices, "
-       "but only 0 slice lines are complete"},
+      {"slice line without a name", "2\n1 a A (1,2,3)\n2 g ", 3,
+       "the file ends before the name of slice 1: line 1 announces 2 slices, "
+       "but only 1 slice line is complete"},
+      {"slice line without blue", "1\n1 g n (1,2,3\n0\n0\n1\n", 2,
+       "the colour of slice 0 lacks its closing ')': expected (R,G,B), found '(1,2,3'"},
       {"colour beyond 32 bits", "1\n1 g n (1,99999999999,3)\n0\n0\n1\n", 2,
        "the green component '99999999999' of slice 0 is beyond the 32-bit range"},
+      // The component's own line, where the colour runs on.
+      {"colour beyond 32 bits on a later line", "1\n1 g n (1,\n\n-99999999999,3)\n0\n0\n1\n",
+       4, "the green component '-99999999999' of slice 0 is beyond the 32-bit range"},
       {"no number lines", "1\n1 g n (1,2,3)\n", 2,
        "the file ends before the location X line, expected after the slice lines"},
       {"no scale line", "1\n1 g n (1,2,3)\n0\n0\n", 4,
@@ -210,6 +238,126 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
        "the vertical scale must be a finite number other than 0, found '0.0'"},
       {"infinite scale", "1\n1 g n (1,2,3)\n0\n0\n-1e999\n", 5,
        "the vertical scale must be a finite number other than 0, found '-1e999'"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".prj");
+    getProjectFile reader;
+    expectRefusal([&] { loadProject(file.c_str(), reader); }, file.path(), c.line,
+                  c.message);
+  }
+}
+
+// Slips that the run goes on after: the values read as they always were,
+// and one warning that names the slip, on the slice line it concerns.
+TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Slice> slices;
+    std::array<double, 3> params;
+    std::vector<Warned> warnings;
+  };
+  const Case cases[] = {
+      {"a name with a space", "1\n1 g Upper sandstone (200,100,50)\n5\n7\n10\n",
+       {{"g", "Upper", 0, 100, 50}}, {5, 7, 10},
+       {{2, "the line of slice 0 holds 5 fields, expected 4 (LEAD PATH NAME (R,G,B)): "
+            "a path or a name holds no spaces; read as grid path 'g', name 'Upper', "
+            "colour (0,100,50)"}}},
+      {"a path with a space", "1\n1 my grids/a.grd A (1,2,3)\n5\n7\n10\n",
+       {{"my", "grids/a.grd", 0, 2, 3}}, {5, 7, 10},
+       {{2, "the line of slice 0 holds 5 fields, expected 4 (LEAD PATH NAME (R,G,B)): "
+            "a path or a name holds no spaces; read as grid path 'my', name "
+            "'grids/a.grd', colour (0,2,3)"}}},
+      // The opener is then the second space, and red reads "(1".
+      {"two spaces before the colour", "1\n1 a A  (1,2,3)\n5\n7\n10\n",
+       {{"a", "A", 0, 2, 3}}, {5, 7, 10},
+       {{2, "the line of slice 0 holds 5 fields, expected 4 (LEAD PATH NAME (R,G,B)): "
+            "a path or a name holds no spaces; read as grid path 'a', name 'A', "
+            "colour (0,2,3)"}}},
+      // Slice 0 takes 4 and 5 from slice B's line, and B is gone.
+      {"a colour that lacks a component", "1\n1 a A (10,20)\n2 b B (4,5,6)\n5\n7\n10\n",
+       {{"a", "A", 10, 20, 5}}, {5, 7, 10},
+       {{2, "the colour of slice 0 '(10,20)' lacks a component or its ')': it runs on "
+            "to line 3 and reads (10,20,5)"}}},
+      // Regression: the opener was the line end, and the search for a '('
+      // before the first component read past the text.
+      {"a colour on the line after its slice line", "1\n1 a A \n(1,2,3)\n5\n7\n10\n",
+       {{"a", "A", 0, 2, 3}}, {5, 7, 10},
+       {{2, "the red component of slice 0 holds no number, found '(1': it reads 0"}}},
+      {"a component that holds no number", "1\n1 a A (1,x,3)\n5\n7\n10\n",
+       {{"a", "A", 1, 0, 3}}, {5, 7, 10},
+       {{2, "the green component of slice 0 holds no number, found 'x': it reads 0"}}},
+      {"text after a colour", "2\n1 a A (1,2,3) red\n2 b B (4,5,6)\n5\n7\n10\n",
+       {{"a", "A", 1, 2, 3}, {"b", "B", 4, 5, 6}}, {5, 7, 10},
+       {{2, "text after the colour of slice 0 is ignored: 'red'"}}},
+      // Regression: the number lines began on the slice line, and X read ''.
+      {"a space after the last colour", "1\n1 a A (1,2,3) \n5\n7\n10\n",
+       {{"a", "A", 1, 2, 3}}, {5, 7, 10},
+       {{2, "spaces after the colour of slice 0 are ignored: a slice line ends at ')'"}}},
+      {"a space after a colour before the next slice line",
+       "2\n1 a A (1,2,3) \n2 b B (4,5,6)\n5\n7\n10\n",
+       {{"a", "A", 1, 2, 3}, {"b", "B", 4, 5, 6}}, {5, 7, 10},
+       {{2, "spaces after the colour of slice 0 are ignored: a slice line ends at ')'"}}},
+      {"a number line with more than its number", "1\n1 a A (1,2,3)\n5 m\n7\n10\n",
+       {{"a", "A", 1, 2, 3}}, {5, 7, 10},
+       {{3, "the location X line holds more than its number: '5 m' reads as 5"}}},
+      {"a count too small", "1\n1 a A (1,2,3)\n2 b B (4,5,6)\n5\n7\n10\n",
+       {{"a", "A", 1, 2, 3}}, {2, 5, 7},
+       {{3, "the location X line looks like a slice line: line 1 announces 1 slice; "
+            "it reads as the location X 2"}}},
+      {"a slice line after the scale", "1\n1 a A (1,2,3)\n5\n7\n10\n2 b B (4,5,6)\n",
+       {{"a", "A", 1, 2, 3}}, {5, 7, 10},
+       {{6, "a slice line after the vertical scale: line 1 announces 1 slice, and it "
+            "is read by nothing"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project p = parse(c.text);
+    EXPECT_EQ(p.slices, c.slices);
+    EXPECT_EQ(p.params[0], c.params[0]);
+    EXPECT_EQ(p.params[1], c.params[1]);
+    EXPECT_EQ(p.params[2], c.params[2]);
+    EXPECT_EQ(p.warnings, c.warnings);
+  }
+}
+
+TEST(SliceTable, CarriesTheWarningsOfTheProject) {
+  TempFile file("1\n1 a.grd Sand (1,2,3) x\n5\n7\n10\n", ".prj");
+  getProjectFile reader;
+  const SliceTable table = loadProject(file.c_str(), reader);
+  ASSERT_EQ(table.warnings.size(), 1u);
+  EXPECT_EQ(table.warnings[0].file, file.path());
+  EXPECT_EQ(table.warnings[0].line, 2);
+  EXPECT_EQ(table.warnings[0].message, "text after the colour of slice 0 is ignored: 'x'");
+}
+
+// Refusals whose first wording pointed elsewhere: at the last line, at an
+// empty grid path, at the end of a text that a TAB or a CR had cut short.
+TEST(ProjectFile, RefusalsNameTheRealCause) {
+  const RefusalCase cases[] = {
+      {"two spaces before the grid path", "1\n1  g n (1,2,3)\n0\n0\n1\n", 2,
+       "expected one space between the fields of slice 0, found two before its grid path"},
+      {"two components", "1\n1 g n (1,2)\n0\n0\n1\n", 2,
+       "the colour of slice 0 lacks its blue component: expected (R,G,B), found '(1,2)'"},
+      {"one component", "1\n1 g n (1)\n0\n0\n1\n", 2,
+       "the colour of slice 0 lacks its green and blue components: expected (R,G,B), "
+       "found '(1)'"},
+      {"a TAB in a slice line", "1\n1 g\tn (1,2,3)\n0\n0\n1\n", 2,
+       "the text ends at the TAB on line 2 before the grid path of slice 0: line 1 "
+       "announces 1 slice, but only 0 slice lines are complete"},
+      {"a TAB in a colour", "2\n1 g n (1,2,3)\n2 g n (1,2\t,3)\n0\n0\n1\n", 3,
+       "the text ends at the TAB on line 3 before the blue of slice 1: line 1 "
+       "announces 2 slices, but only 1 slice line is complete"},
+      {"a TAB in a number line", "1\n1 g n (1,2,3)\n0\t\n0\n1\n", 3,
+       "the text ends at the TAB on line 3 before the location Y line, expected after "
+       "the slice lines"},
+      {"lines that end in CR alone", "1\r1 g n (1,2,3)\r0\r0\r1\r", 1,
+       "the lines end in CR alone, with no LF: expected LF or CR LF line ends"},
+      {"a colour that runs on, then too few lines",
+       "2\n1 a A (10,20)\n2 b B (4,5,6)\n0\n0\n1\n", 6,
+       "the file ends before the line of slice 1: line 1 announces 2 slices, but only "
+       "1 slice line is complete; the colour of slice 0 on line 2 runs on to line 3"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 namespace borehole {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& cwd, double seconds) {
+                     const std::string& cwd, double seconds, std::size_t addressSpace) {
   int out[2], err[2];
   RunResult result;
   if (pipe(out) != 0 || pipe(err) != 0) return result;
@@ -26,6 +27,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     close(out[0]);
     close(err[0]);
     unsetenv("DISPLAY");
+    if (addressSpace > 0) {
+      const rlimit limit{addressSpace, addressSpace};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -241,7 +241,15 @@ void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
   if (S_ISDIR(info.st_mode)) {
     throw InputError(label, 0, "cannot read: it is a directory, not a file");
   }
+  // A list is text a person or a spreadsheet wrote: a device that never
+  // ends (/dev/zero) is refused once it passes what any list holds.
+  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kTextFileLimit) {
+    throw InputError(label, 0,
+                     "the file holds " + std::to_string(info.st_size) +
+                         " bytes, more than the 64 MiB (67108864 bytes) allowed");
+  }
   if (S_ISREG(info.st_mode)) sites.reserve(sites.size() + countLines(file.fd, label));
+  std::size_t total = 0;
 
   ListParser parser(label, sites);
   std::vector<char> block(std::size_t{1} << 16);
@@ -251,6 +259,12 @@ void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
     if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    if (total > kTextFileLimit) {
+      throw InputError(label, 0,
+                       "the file holds more than the 64 MiB (67108864 bytes) allowed: "
+                       "reading stopped there");
+    }
     std::string_view rest(block.data(), static_cast<std::size_t>(got));
     for (std::size_t end; (end = rest.find('\n')) != kNone; rest.remove_prefix(end + 1)) {
       if (line.empty()) {

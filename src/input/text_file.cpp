@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -44,10 +45,29 @@ long long readAt(int fd, char* out, std::size_t n, off_t offset) {
   return static_cast<long long>(done);
 }
 
+// The limit in a message: "64 MiB (67108864 bytes)", or the bytes alone.
+std::string limitText(std::size_t maxBytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string bytes = std::to_string(maxBytes) + " bytes";
+  if (maxBytes % kMiB != 0) return bytes;
+  return std::to_string(maxBytes / kMiB) + " MiB (" + bytes + ")";
+}
+
+InputError tooLarge(const char* path, std::size_t maxBytes) {
+  return InputError(path, 0, "the file holds more than the " + limitText(maxBytes) +
+                                 " allowed: reading stopped there");
+}
+
+InputError outOfMemory(const char* path, std::size_t bytes) {
+  return InputError(path, 0, "cannot read: not enough memory for its " +
+                                 std::to_string(bytes) + " bytes");
+}
+
 // A regular file of known size: both halves at once when it is large. The
 // text is what was there to read; a file that grows meanwhile is read on
-// to its end.
-std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t size) {
+// to its end, or to maxBytes.
+std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t size,
+                        std::size_t maxBytes) {
   // One byte more than the file holds, to see whether it grew.
   text.resize(size + 1);
   long long first = 0, second = 0;
@@ -77,6 +97,7 @@ std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t 
   if (got < size) return got;
   // A file that grew meanwhile: read on to its end.
   for (std::size_t chunk = 1;; chunk = 65536) {
+    if (got > maxBytes) throw tooLarge(path, maxBytes);
     text.resize(got + chunk, got);
     const long long more = readAt(fd, text.data() + got, chunk, static_cast<off_t>(got));
     if (more < 0) throw InputError(path, 0, "cannot read: " + systemReason(errno));
@@ -85,19 +106,29 @@ std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t 
   }
 }
 
-// A pipe or a device: read until its end.
-std::size_t readStream(int fd, const char* path, TextBuffer& text) {
+// A pipe or a device: read until its end, or until it holds more than
+// maxBytes. The room grows by doubling, never beyond maxBytes + 1.
+std::size_t readStream(int fd, const char* path, TextBuffer& text, std::size_t maxBytes) {
+  const std::size_t most = maxBytes == kNoLimit ? maxBytes : maxBytes + 1;
   std::size_t got = 0;
-  text.resize(65536);
-  for (;;) {
-    if (got == text.size()) text.resize(text.size() * 2, got);
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw InputError(path, 0, "cannot read: " + systemReason(errno));
+  try {
+    text.resize(std::min<std::size_t>(65536, most));
+    for (;;) {
+      if (got > maxBytes) throw tooLarge(path, maxBytes);
+      if (got == text.size()) {
+        const std::size_t room = text.size() <= most / 2 ? text.size() * 2 : most;
+        text.resize(room, got);
+      }
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw InputError(path, 0, "cannot read: " + systemReason(errno));
+      }
+      if (n == 0) return got;
+      got += static_cast<std::size_t>(n);
     }
-    if (n == 0) return got;
-    got += static_cast<std::size_t>(n);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory(path, got);
   }
 }
 
@@ -141,7 +172,8 @@ void TextBuffer::resize(std::size_t n, std::size_t keep) {
   size_ = n;
 }
 
-TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
+TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
+                  std::size_t maxBytes) {
   // Opening a FIFO that nobody writes would wait for a writer forever:
   // open without waiting, then read as usual (no writer reads as empty).
   Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -157,17 +189,24 @@ TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
   if (S_ISDIR(info.st_mode)) {
     throw InputError(path, 0, "cannot read: it is a directory, not a file");
   }
-  std::size_t size = 0;
-  try {
-    size = S_ISREG(info.st_mode) && info.st_size > 0
-               ? readRegular(file.fd, path, text, static_cast<std::size_t>(info.st_size))
-               : readStream(file.fd, path, text);
-  } catch (const std::bad_alloc&) {
-    throw InputError(path, 0, "cannot read: not enough memory for its " +
-                                  std::to_string(info.st_size) + " bytes");
+  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
+  const auto size = static_cast<std::size_t>(regular ? info.st_size : 0);
+  if (size > maxBytes) {
+    throw InputError(path, 0, "the file holds " + std::to_string(size) +
+                                  " bytes, more than the " + limitText(maxBytes) +
+                                  " allowed");
   }
-
-  return finishText(text, size, tabs);
+  std::size_t got = 0;
+  if (regular) {
+    try {
+      got = readRegular(file.fd, path, text, size, maxBytes);
+    } catch (const std::bad_alloc&) {
+      throw outOfMemory(path, size);
+    }
+  } else {
+    got = readStream(file.fd, path, text, maxBytes);
+  }
+  return finishText(text, got, tabs);
 }
 
 TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
@@ -177,9 +216,10 @@ TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
   return finishText(buffer, size, tabs);
 }
 
-TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
+TextInfo readText(const char* path, std::string& text, TabHandling tabs,
+                  std::size_t maxBytes) {
   TextBuffer buffer;
-  const TextInfo info = readText(path, buffer, tabs);
+  const TextInfo info = readText(path, buffer, tabs, maxBytes);
   text.assign(buffer.data(), buffer.size());
   return info;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,15 +37,25 @@ private:
   std::size_t capacity_ = 0;
 };
 
+// The most a project file or a list of locations may hold: far beyond any
+// real one, and small enough that a device or an endless pipe given in its
+// place is refused at once, with bounded memory.
+constexpr std::size_t kTextFileLimit = std::size_t{64} << 20;  // 64 MiB
+constexpr std::size_t kNoLimit = SIZE_MAX;
+
 // Replaces text with the content of the file at path, up to and not
 // including its first TAB (unless tabs is keep), and drops the CR of every
 // CR LF pair. A large file is read by two threads at once. Throws
 // InputError naming the path, with the system's reason, when the file
-// cannot be opened or read (a directory included).
+// cannot be opened or read (a directory included), and when it holds more
+// than maxBytes: a regular file before anything is read, a pipe or a
+// device once maxBytes + 1 bytes have come, the room taken never beyond that.
 TextInfo readText(const char* path, TextBuffer& text,
-                  TabHandling tabs = TabHandling::cut);
+                  TabHandling tabs = TabHandling::cut,
+                  std::size_t maxBytes = kNoLimit);
 TextInfo readText(const char* path, std::string& text,
-                  TabHandling tabs = TabHandling::cut);
+                  TabHandling tabs = TabHandling::cut,
+                  std::size_t maxBytes = kNoLimit);
 
 // Takes text already in memory as readText takes a file's: copies it into
 // buffer, cuts it at the first TAB (unless tabs is keep) and drops the CR of

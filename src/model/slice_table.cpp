@@ -25,6 +25,7 @@ SliceTable buildSliceTable(const getProjectFile& project) {
     table.sliceLines.push_back(project.getSliceLine(i));
   }
   project.getProjectionParams(table.prjParams);
+  table.warnings = project.getWarnings();
   return table;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/get_projectFile.h"
+#include "input/input_error.h"
 
 namespace borehole {
 
@@ -26,6 +27,9 @@ struct SliceTable {
   std::vector<const char*> gridPaths;
   std::vector<int> sliceLines;  // each slice line's number, for messages
   double prjParams[3] = {0, 0, 0};  // location X, location Y, vertical scale
+  // The project file's slips that the run goes on after, for the program
+  // to print.
+  std::vector<InputWarning> warnings;
 };
 
 // An intensity from a written colour component: component / 256.

@@ -1,6 +1,8 @@
 #include "render/borehole_gl.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 
 #include "frame/frame.h"
 
@@ -10,7 +12,49 @@ namespace {
 const SliceTable* gTable = nullptr;
 const std::vector<double>* gZValue = nullptr;
 
+constexpr unsigned kWindowCheckMs = 100;
+Display* gDisplay = nullptr;
+Window gWindow = 0;
+bool gWindowMissing = false;
+
+int noteMissingWindow(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow) gWindowMissing = true;
+  return 0;
+}
+
+// Once the window is gone, GLUT's clean-up still names it: nothing to say.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Whether the window still exists: one round trip, its error caught here
+// rather than ending the process.
+bool windowExists() {
+  XSync(gDisplay, False);
+  gWindowMissing = false;
+  const auto previous = XSetErrorHandler(noteMissingWindow);
+  XWindowAttributes attributes;
+  const Status found = XGetWindowAttributes(gDisplay, gWindow, &attributes);
+  XSync(gDisplay, False);
+  XSetErrorHandler(previous);
+  return found != 0 && !gWindowMissing;
+}
+
+void checkWindow(int) {
+  if (windowExists()) {
+    glutTimerFunc(kWindowCheckMs, checkWindow, 0);
+    return;
+  }
+  XSetErrorHandler(ignoreErrors);
+  glutLeaveMainLoop();
+}
+
 }  // namespace
+
+void endWithTheWindow() {
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  gDisplay = glXGetCurrentDisplay();
+  gWindow = glXGetCurrentDrawable();
+  if (gDisplay != nullptr && gWindow != 0) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
+}
 
 void setBoreholeState(const SliceTable* table, const std::vector<double>* zValue) {
   gTable = table;

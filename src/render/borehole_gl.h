@@ -15,6 +15,13 @@ void setBoreholeState(const SliceTable* table, const std::vector<double>* zValue
 // One-time GL state: smooth shading, black clear colour, clear depth 1.
 void myInit();
 
+// Makes the event loop return, for the program to end with status 0, when
+// the window goes: closed through the window manager, or destroyed by
+// another X client (which GLUT itself never notices: the window is then
+// looked for every 100 ms). Call once, right after the window is created,
+// while its context is current.
+void endWithTheWindow();
+
 // The display callback: draws the whole frame and swaps the buffers.
 void showBorehole();
 

@@ -103,5 +103,23 @@ TEST(Window, ShowsTheColumnAndScalesItWithTheWindow) {
   EXPECT_EQ(waitForExit(viewer, 20), 0);
 }
 
+// Regression: a window destroyed by another X client (as `xdotool
+// windowclose` does) left the viewer running with no window.
+TEST(Window, DestroyedByAnotherClientEndsTheViewerWithStatus0) {
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"window.prj"});
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
+  // Once it is drawn, as a user would see it.
+  const Image shown = x.waitFor(w, 20, [](const Image& image) {
+    return image.width == 200 && image.height == 800 &&
+           image.at(px(-0.15, 200), py(0.55, 800)) == kBand1;
+  });
+  ASSERT_EQ(shown.at(px(-0.15, 200), py(0.55, 800)), kBand1);
+  XDestroyWindow(x.display(), w);
+  XSync(x.display(), False);
+  EXPECT_EQ(waitForExit(viewer, 5), 0);
+}
+
 }  // namespace
 }  // namespace borehole
