@@ -19,10 +19,13 @@
 #include "input/location_list.h"
 #include "input/locations.h"
 #include "input/number.h"
+#include "frame/section_frame.h"
 #include "model/column.h"
+#include "model/section.h"
 #include "model/slice_table.h"
 #include "render/log_format.h"
 #include "render/output_file.h"
+#include "render/section_svg.h"
 
 namespace {
 
@@ -47,6 +50,12 @@ struct Options {
   Method method = Method::cell;
   LogSettings settings;
   std::string outputPath;  // empty or "-": standard output
+  // A section: the line as written, how it is sampled, and what that gives.
+  std::string along;
+  std::optional<double> step;
+  long long sampleCount = 200;
+  Polyline line;
+  std::vector<SectionSample> samples;
 };
 
 void report(const std::string& message) {
@@ -132,6 +141,23 @@ void addOptions(CLI::App& app, Options& options) {
                  "svg: the height of a panel in pixels (800)")
       ->check(CLI::Range(1, 100000))
       ->type_name("PX");
+  auto* along = app.add_option("--along", options.along,
+                               "a cross-section: the stack along the line through X1,Y1, "
+                               "X2,Y2, ... (in place of --at and --locations)")
+                    ->type_name("X1,Y1:X2,Y2[:...]")
+                    ->excludes("--at")
+                    ->excludes("--locations");
+  auto* step = app.add_option_function<double>(
+                      "--step", [&options](const double& d) { options.step = d; },
+                      "--along: a sample every D map units from the start, and the end")
+                   ->type_name("D")
+                   ->needs(along);
+  app.add_option("--samples", options.sampleCount,
+                 "--along: N samples evenly spaced over the line, both ends included "
+                 "(200); every vertex is a sample too")
+      ->type_name("N")
+      ->needs(along)
+      ->excludes(step);
   app.add_option("-o,--output", options.outputPath,
                  "write to FILE, replacing it only once all is written; - (the "
                  "default) is standard output")
@@ -166,6 +192,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
       return 2;
     }
   }
+  if (!options.along.empty()) {
+    try {
+      options.line = parseAlong(options.along);
+      options.samples = options.step ? samplesByStep(options.line, *options.step)
+                                     : samplesByCount(options.line, options.sampleCount);
+    } catch (const InputError& e) {
+      report(e.what());
+      return 2;
+    }
+    // A section's picture is wide.
+    if (app["--width"]->count() == 0) options.settings.width = 1000;
+    if (app["--height"]->count() == 0) options.settings.height = 500;
+    options.settings.along = options.line.vertices;
+  }
   return std::nullopt;
 }
 
@@ -185,6 +225,51 @@ SiteList givenSites(const Options& options) {
   return sites;
 }
 
+// A section's records, or its picture; its samples outside a grid are gaps
+// in the picture, said in one warning per grid.
+int runSection(const Options& options, const SliceTable& table, OutputFile& output) {
+  const std::vector<SectionSample>& samples = options.samples;
+  ReadBuffers buffers;
+  const Borehole borehole = readBorehole(
+      table, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
+      options.method, buffers);
+  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+
+  std::ostream& out = output.stream();
+  std::vector<std::size_t> outside(borehole.slices.size(), 0);
+  auto count = [&outside](const LocationColumn& column) {
+    for (std::size_t k = 0; k < column.slices.size(); ++k) outside[k] += !column.slices[k].cell;
+  };
+  if (options.format == LogFormat::svg) {
+    std::vector<std::vector<SliceReading>> readings;
+    for (const SectionSample& sample : samples) {
+      const LocationColumn column = borehole.columnAt(sample.at);
+      count(column);
+      readings.push_back(readingsOf(column, table.numberLayers));
+    }
+    writeSectionSvg(out, layoutSection(table, options.line, samples, readings,
+                                       options.settings.width, options.settings.height));
+  } else {
+    const auto writer = makeLogWriter(options.format, out, table, options.settings);
+    writer->begin(samples.size());
+    for (std::size_t i = 0; i < samples.size() && out; ++i) {
+      const LocationColumn column = borehole.columnAt(samples[i].at);
+      count(column);
+      writer->write({samples[i].at.x, samples[i].at.y, {}, samples[i].distance}, column);
+    }
+    writer->end();
+  }
+  output.commit();
+  if (output.closed()) return 0;
+  for (std::size_t k = 0; k < outside.size(); ++k) {
+    if (outside[k] == 0 || borehole.slices[k].latticeOf != static_cast<int>(k)) continue;
+    report("warning: " + std::to_string(outside[k]) + " of " + std::to_string(samples.size()) +
+           " samples lie outside the grid of " + borehole.slices[k].path +
+           sliceLabel(table, static_cast<int>(k)) + ": the section has gaps there");
+  }
+  return 0;
+}
+
 int run(const Options& options) {
   // Opened first, so that an output that cannot be made costs no reading.
   std::optional<OutputFile> output;
@@ -197,6 +282,7 @@ int run(const Options& options) {
   getProjectFile project;
   const SliceTable table = loadProject(options.projectPath.c_str(), project);
   for (const InputWarning& warning : table.warnings) report("warning: " + warning.text());
+  if (!options.along.empty()) return runSection(options, table, *output);
   if (options.at.empty() && options.locationsPath.empty()) {
     sites.beginOrigin(options.projectPath);
     sites.add(table.prjParams[0], table.prjParams[1], {}, 0);

@@ -25,6 +25,7 @@ struct Site {
 struct NamedSite {
   double x = 0, y = 0;
   std::string_view name;
+  std::optional<double> distance;  // a section's sample: its length along the line
 };
 
 // Every location of a run, in the order given, with their names and the
@@ -46,7 +47,7 @@ public:
   // Of site i < size().
   std::string_view name(std::size_t i) const;
   const std::string& origin(std::size_t i) const;
-  NamedSite named(std::size_t i) const { return {sites_[i].x, sites_[i].y, name(i)}; }
+  NamedSite named(std::size_t i) const { return {sites_[i].x, sites_[i].y, name(i), std::nullopt}; }
 
 private:
   struct Origin {

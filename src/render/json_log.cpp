@@ -28,7 +28,7 @@ std::string spanOr(const std::optional<Span>& span, bool high) {
 class JsonWriter : public LogWriter {
 public:
   JsonWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
-      : out_(out), table_(table), datum_(settings.datum) {}
+      : out_(out), table_(table), datum_(settings.datum), along_(settings.along) {}
 
   void begin(std::size_t count) override;
   void write(const NamedSite& site, const LocationColumn& column) override;
@@ -41,6 +41,7 @@ private:
   std::ostream& out_;
   const SliceTable& table_;
   const std::optional<double> datum_;
+  const std::vector<Location> along_;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
   std::vector<std::string> sliceColours_;  // "color", likewise
   std::size_t count_ = 0;
@@ -58,7 +59,16 @@ void JsonWriter::begin(std::size_t) {
                             std::to_string(rgb[1]) + ",\n" + kSliceIndent + "  " +
                             std::to_string(rgb[2]) + "\n" + kSliceIndent + "],\n");
   }
-  out_ << "{\n  \"project\": " << text(table_.projectPath) << ",\n  \"locations\": [";
+  out_ << "{\n  \"project\": " << text(table_.projectPath) << ",\n";
+  if (!along_.empty()) {
+    out_ << "  \"along\": [";
+    for (std::size_t v = 0; v < along_.size(); ++v) {
+      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << number(along_[v].x) << ",\n      "
+           << number(along_[v].y) << "\n    ]";
+    }
+    out_ << "\n  ],\n";
+  }
+  out_ << "  \"locations\": [";
 }
 
 void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
@@ -74,6 +84,7 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
     out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
   out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
+  if (site.distance) out_ << "      \"distance\": " << number(*site.distance) << ",\n";
   const int n = table_.numberLayers;
   if (n == 0) {
     out_ << "      \"slices\": []\n    }";

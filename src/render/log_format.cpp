@@ -80,7 +80,9 @@ void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
   first_ = false;
   out_ << "location ";
   if (!site.name.empty()) out_ << site.name << ", ";
-  out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y) << ": ";
+  out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
+  if (site.distance) out_ << ", distance " << shortest(*site.distance);
+  out_ << ": ";
   const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
                                      [](const SliceAt& s) { return s.cell.has_value(); });
   if (!anyInside) {
@@ -133,12 +135,13 @@ void TableWriter::writeSlices(const LocationColumn& column) {
 class CsvWriter : public LogWriter {
 public:
   CsvWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
-      : out_(out), table_(table), datum_(settings.datum) {}
+      : out_(out), table_(table), datum_(settings.datum), section_(!settings.along.empty()) {}
 
   void begin(std::size_t) override {
     for (const auto& name : table_.slName) names_.push_back(csvField(name));
     out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
-            "thickness_low,thickness_high,id,depth\n";
+            "thickness_low,thickness_high,id,depth"
+         << (section_ ? ",distance\n" : "\n");
   }
   void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override {}
@@ -147,6 +150,7 @@ private:
   std::ostream& out_;
   const SliceTable& table_;
   const std::optional<double> datum_;
+  const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
 };
 
@@ -170,7 +174,9 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
          << (r.thicknessBand
                  ? shortest(r.thicknessBand->first) + "," + shortest(r.thicknessBand->second)
                  : ",")
-         << ',' << id << ',' << shortestOr(depthOf(readings, i, datum_)) << '\n';
+         << ',' << id << ',' << shortestOr(depthOf(readings, i, datum_));
+    if (section_) out_ << ',' << shortestOr(site.distance);
+    out_ << '\n';
   }
 }
 

@@ -24,6 +24,10 @@ enum class LogFormat { table, csv, json, svg };
 struct LogSettings {
   std::optional<double> datum;    // depths are taken below it when given
   int width = 200, height = 800;  // svg: a panel's size in pixels, each >= 1
+  // A section's line: its vertices. Its records carry their distance along
+  // it (CSV: a last column "distance"; JSON: "distance" on each location and
+  // "along" at the top; the table: in each heading).
+  std::vector<Location> along;
 };
 
 // The shortest text that reads back to the same double.
