@@ -114,7 +114,7 @@ std::size_t dropCrBeforeLf(char* data, std::size_t size) {
 }
 
 // The TAB cut and the CR LF pairs, on the first size bytes of text.
-TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs) {
+TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs, CrHandling crs) {
   TextInfo result;
   const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
   if (tab != nullptr) {
@@ -123,7 +123,7 @@ TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs) {
     result.tabLine = lineAt(text.data(), size, at);
     size = at;
   }
-  text.resize(dropCrBeforeLf(text.data(), size), size);
+  text.resize(crs == CrHandling::keep ? size : dropCrBeforeLf(text.data(), size), size);
   return result;
 }
 
@@ -141,7 +141,7 @@ void TextBuffer::resize(std::size_t n, std::size_t keep) {
   size_ = n;
 }
 
-TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
+TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs, CrHandling crs) {
   // Opening a FIFO that nobody writes would wait for a writer forever:
   // open without waiting, then read as usual (no writer reads as empty).
   Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -167,14 +167,14 @@ TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs) {
                                   std::to_string(info.st_size) + " bytes");
   }
 
-  return finishText(text, size, tabs);
+  return finishText(text, size, tabs, crs);
 }
 
 TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs) {
+                  TabHandling tabs, CrHandling crs) {
   buffer.resize(size);
   if (size > 0) std::memcpy(buffer.data(), data, size);
-  return finishText(buffer, size, tabs);
+  return finishText(buffer, size, tabs, crs);
 }
 
 TextInfo readText(const char* path, std::string& text, TabHandling tabs) {
