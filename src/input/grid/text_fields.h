@@ -19,24 +19,27 @@ namespace borehole {
 // reader never holds more of an endless input than this.
 constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
 
+// The helpers below are static: a unit built for AVX2 uses them, and its
+// copies must not stand in for another unit's.
+
 // The separators that stand alone; a CR separates only when an LF follows.
-inline bool isValueSeparator(char c) { return c == ' ' || c == ',' || c == '\n'; }
+static inline bool isValueSeparator(char c) { return c == ' ' || c == ',' || c == '\n'; }
 
 // Whether c separates fields when next is the byte after it (anything but
 // an LF at the end of the text).
-inline bool separatesFields(char c, char next) {
+static inline bool separatesFields(char c, char next) {
   return isValueSeparator(c) || (c == '\r' && next == '\n');
 }
 
 // Whether *p separates fields in a text that ends at end (p < end).
-inline bool separatorAt(const char* p, const char* end) {
+static inline bool separatorAt(const char* p, const char* end) {
   return separatesFields(*p, p + 1 != end ? p[1] : '\0');
 }
 
 // The end of the field that holds p: the first separator or TAB at or after
 // p, or limit. *limit must be readable (the byte after, or a byte that is
 // no LF where the text ends there).
-inline const char* fieldEnd(const char* p, const char* limit) {
+static inline const char* fieldEnd(const char* p, const char* limit) {
   while (p != limit && *p != '\t' && !separatesFields(*p, p[1])) ++p;
   return p;
 }
@@ -62,7 +65,7 @@ InputError tooFewValues(const std::string& path, int line, long long found,
 InputError fieldTooLong(const std::string& path, int line);
 
 // A count of lines as a message's line number, which is an int.
-inline int lineNumber(uint64_t lineEnds) {
+static inline int lineNumber(uint64_t lineEnds) {
   return lineEnds >= 0x7fffffffULL ? 0x7fffffff : static_cast<int>(lineEnds + 1);
 }
 
