@@ -35,6 +35,7 @@ private:
   bool follow();
   void convert(std::size_t end);
   bool refill();
+  void countRead();
   void passCheckpoints(int64_t upTo);
   PassResult finish(PassEnd end) const;
 
@@ -52,6 +53,7 @@ private:
   PassResult result_;
   int64_t nextCheckpoint_ = INT64_MAX;
   uint64_t checkpointFields_ = 0, checkpointLines_ = 0;
+  int64_t counted_ = 0;  // of the window's bytes read, those added to plan.bytesRead
 };
 
 ValuePass::ValuePass(GridFile& file, char* buffer, std::size_t chunk, const std::string& prefix)
@@ -83,6 +85,7 @@ ValuePass::Run::Run(ValuePass& pass, const PassStart& start, const PassPlan& pla
     }
   }
   startSeparated_ = state_.prevSeparator;
+  countRead();
   if (plan.checkpointBytes > 0) nextCheckpoint_ = passStart_ + plan.checkpointBytes;
 }
 
@@ -226,12 +229,16 @@ bool ValuePass::Run::refill() {
   if (plan_.cancel && plan_.cancel->load(std::memory_order_relaxed)) return false;
   const std::size_t lim = limit();
   if (lim > 0) lastByte_ = data()[lim - 1];
-  const int64_t before = window_.bytesRead();
   window_.advance(lim);
-  if (plan_.bytesRead) *plan_.bytesRead += window_.bytesRead() - before;
+  countRead();
   if (plan_.progress) plan_.progress->tick();
   pos_ = 0;
   return true;
+}
+
+void ValuePass::Run::countRead() {
+  if (plan_.bytesRead) *plan_.bytesRead += window_.bytesRead() - counted_;
+  counted_ = window_.bytesRead();
 }
 
 void ValuePass::Run::passCheckpoints(int64_t upTo) {
