@@ -354,6 +354,57 @@ TEST(TextGridRefusals, AHeaderLineOrAFieldOfExactlyTheLimitPasses) {
   EXPECT_EQ(values[1].value, 8.0);
 }
 
+// Whether or not a reading uses it, and on whichever thread's half it lies,
+// a field that is too long is refused when it comes before the last node's
+// end, and ignored after it, as the whole-text reader ignores extra values.
+TEST(TextGridRefusals, AFieldTooLongCountsOnlyBeforeTheLastNodesEnd) {
+  const std::string header = "DSAA\n2 2\n0 1\n0 1\n0 1\n";  // 21 bytes
+  const std::string longField(kMaxFieldBytes + 1, '9');
+  const std::string before = header + "1 2\n" + longField + " 4\n";
+  const std::string after = header + "1 2\n3 4\n" + longField + "\n";
+  struct Case {
+    const char* what;
+    const std::string& text;
+    int64_t splitAt;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"before the last node, one thread", before, -1, true},
+      {"before the last node, in the second half", before, 24, true},
+      {"before the last node, across the split", before, 30000, true},
+      {"after the last node, one thread", after, -1, false},
+      {"after the last node, in the second half", after, 24, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".grd");
+    if (c.refused) {
+      expectRefusal([&] { loadWhole(file); }, file.path(), 7,
+                    "the value field that starts on line 7 is longer than 1048576 bytes, far "
+                    "more than any number needs");
+    } else {
+      loadWhole(file);
+    }
+    for (const std::size_t chunk : {std::size_t{1000}, std::size_t{1} << 20}) {
+      ScanOptions options;
+      options.chunkBytes = chunk;
+      options.splitAt = c.splitAt;
+      ReadBuffers buffers;
+      auto source = openSurferText(GridFile::open(file.path()), buffers, options);
+      std::vector<NodeValue> out;
+      if (c.refused) {
+        expectRefusal([&] { source->readNodes({0}, out); }, file.path(), 7,
+                      "the value field that starts on line 7 is longer than 1048576 bytes, "
+                      "far more than any number needs");
+      } else {
+        source->readNodes({0, 3}, out);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[1].value, 4.0);
+      }
+    }
+  }
+}
+
 // checkLattice, at the line of the counts: the whole-text reader takes
 // these, and the extraction cannot use them.
 TEST(SurferTextScan, RefusesALatticeThatLocatesNothingAtTheLineOfTheCounts) {
