@@ -44,7 +44,8 @@ HeaderLines::Status WindowLines::next(std::string& line, std::size_t maxBytes) {
     const char* start = window_.data() + pos_;
     const std::size_t n = window_.size() - pos_;
     const auto* lf = static_cast<const char*>(std::memchr(start, '\n', n));
-    const auto* tab = static_cast<const char*>(std::memchr(start, '\t', lf ? lf - start : n));
+    const std::size_t lineBytes = lf ? static_cast<std::size_t>(lf - start) : n;
+    const auto* tab = static_cast<const char*>(std::memchr(start, '\t', lineBytes));
     const char* stop = tab ? tab : lf;
     const std::size_t take = stop ? static_cast<std::size_t>(stop - start) : n;
     if (line.size() + take > maxBytes) return Status::tooLong;
