@@ -6,11 +6,12 @@ namespace borehole {
 
 TextWindow::TextWindow(GridFile& file, char* buffer, std::size_t chunk, int64_t offset,
                        const std::string& prefix)
-    : file_(file), buffer_(buffer), chunk_(chunk), next_(offset), prefix_(prefix) {
+    : file_(file), buffer_(buffer), data_(buffer + kKeep), chunk_(chunk), next_(offset),
+      prefix_(prefix) {
   base_ = offset >= 0 ? offset : file.position() - static_cast<int64_t>(prefix.size());
-  size_ = fill(buffer_);
+  size_ = fill(data_);
   final_ = size_ < chunk_;
-  if (final_) buffer_[size_] = 0;
+  if (final_) data_[size_] = 0;
 }
 
 std::size_t TextWindow::fill(char* out) {
@@ -35,12 +36,14 @@ std::size_t TextWindow::fill(char* out) {
 void TextWindow::advance(std::size_t keep) {
   if (final_) return;
   const std::size_t kept = size_ - keep;
-  std::memmove(buffer_, buffer_ + keep, kept);
+  char* const next = buffer_ + kKeep;
+  std::memmove(next - kept, data_ + keep, kept);
+  data_ = next - kept;
   base_ += static_cast<int64_t>(keep);
-  const std::size_t got = fill(buffer_ + kept);
+  const std::size_t got = fill(next);
   size_ = kept + got;
   final_ = got < chunk_;
-  if (final_) buffer_[size_] = 0;
+  if (final_) data_[size_] = 0;
 }
 
 }  // namespace borehole

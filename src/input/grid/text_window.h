@@ -12,9 +12,10 @@ namespace borehole {
 
 class TextWindow {
 public:
-  // Bytes the buffer needs beyond the chunk: the bytes kept by advance and
-  // the 0 after the last byte.
-  static constexpr std::size_t kSlack = 64;
+  // Bytes the buffer needs beyond the chunk: room for the bytes kept by
+  // advance before it (each read lands at the same aligned place), and the
+  // 0 after the last byte.
+  static constexpr std::size_t kSlack = 128;
 
   // Reads file into buffer (chunk + kSlack bytes), chunk bytes at a time:
   // from offset on with readAt when offset >= 0 (a regular file; safe
@@ -24,7 +25,7 @@ public:
   TextWindow(GridFile& file, char* buffer, std::size_t chunk, int64_t offset,
              const std::string& prefix = {});
 
-  const char* data() const { return buffer_; }
+  const char* data() const { return data_; }
   std::size_t size() const { return size_; }
   // The file offset of data()[0].
   int64_t base() const { return base_; }
@@ -33,8 +34,9 @@ public:
   // Bytes read from the file so far.
   int64_t bytesRead() const { return bytesRead_; }
 
-  // Drops the bytes before keep, keeping at most kSlack - 1 of them, and
-  // reads up to a chunk more behind them. Does nothing when final.
+  // Drops the bytes before keep, keeping at most kKeep of them, and reads up
+  // to a chunk more behind them. Does nothing when final.
+  static constexpr std::size_t kKeep = 64;
   void advance(std::size_t keep);
 
 private:
@@ -42,6 +44,7 @@ private:
 
   GridFile& file_;
   char* buffer_;
+  char* data_;  // within buffer_: the kept bytes, then the last read's at buffer_ + kKeep
   std::size_t chunk_;
   int64_t next_;  // the offset of the next read, or -1 for reading in sequence
   std::string prefix_;

@@ -17,7 +17,17 @@ namespace {
 // The second thread's counts are kept at no more checkpoints than this,
 // whatever the size of the file.
 constexpr int64_t kMaxCheckpoints = 32768;
-constexpr int64_t kMinCheckpointBytes = 4096;
+constexpr int64_t kMinCheckpointBytes = 2048;
+// From this many nodes in the second half on, both threads read them again.
+constexpr std::size_t kParallelResolution = 256;
+
+// What reading the second half's nodes again needs.
+struct Resolution {
+  const PassResult& first;
+  int64_t split;
+  int64_t step;
+  const std::vector<Checkpoint>& checkpoints;
+};
 
 class Scan {
 public:
@@ -35,6 +45,7 @@ private:
   void runTwo(int64_t split);
   void resolve(const PassResult& first, int64_t split, int64_t step,
                const std::vector<Checkpoint>& checkpoints);
+  void resolveRange(const Resolution& part, std::size_t from, std::size_t to, int slot);
   void conclude(const PassResult& result) const;
   [[noreturn]] void tooFew(uint64_t found, uint64_t lineEnds, char lastByte, int tabLine) const;
 
@@ -175,28 +186,63 @@ void Scan::runTwo(int64_t split) {
   resolve(first, split, step, second.checkpoints());
 }
 
+// The nodes of the second half, read again from the checkpoint before each:
+// by both threads when there are many.
 void Scan::resolve(const PassResult& first, int64_t split, int64_t step,
                    const std::vector<Checkpoint>& checkpoints) {
-  std::size_t i = static_cast<std::size_t>(
+  const auto from = static_cast<std::size_t>(
       std::lower_bound(nodes_.begin(), nodes_.end(), first.fields,
                        [](int32_t node, uint64_t f) { return static_cast<uint64_t>(node) < f; }) -
       nodes_.begin());
-  const auto rechunk = static_cast<std::size_t>(std::clamp<int64_t>(step, 1, static_cast<int64_t>(chunk_)));
-  ValuePass pass(file_, buffers_.get(1, chunk_ + TextWindow::kSlack), rechunk);
-  uint64_t fields = first.fields, lineEnds = first.lineEnds;
+  const std::size_t to = nodes_.size();
+  const Resolution part{first, split, step, checkpoints};
+  if (to - from < kParallelResolution) return resolveRange(part, from, to, 0);
+  const std::size_t middle = from + (to - from) / 2;
+  std::exception_ptr helperError;
+  std::thread helper;
+  try {
+    helper = std::thread([&] {
+      try {
+        resolveRange(part, middle, to, 1);
+      } catch (...) {
+        helperError = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    return resolveRange(part, from, to, 0);
+  }
+  struct Join {
+    std::thread& helper;
+    ~Join() {
+      if (helper.joinable()) helper.join();
+    }
+  } join{helper};
+  resolveRange(part, from, middle, 0);
+  helper.join();
+  if (helperError) std::rethrow_exception(helperError);
+}
+
+// Nodes [from, to) of the second half, grouped by the checkpoint before
+// each, through buffer slot.
+void Scan::resolveRange(const Resolution& part, std::size_t from, std::size_t to, int slot) {
+  const auto rechunk =
+      static_cast<std::size_t>(std::clamp<int64_t>(part.step, 1, static_cast<int64_t>(chunk_)));
+  ValuePass pass(file_, buffers_.get(slot, chunk_ + TextWindow::kSlack), rechunk);
+  uint64_t fields = part.first.fields, lineEnds = part.first.lineEnds;
   std::size_t k = 0;  // the checkpoint that starts the segment of nodes_[i]
-  while (i < nodes_.size()) {
+  for (std::size_t i = from; i < to;) {
     const auto wanted = static_cast<uint64_t>(nodes_[i]);
-    while (k < checkpoints.size() && fields + checkpoints[k].fields <= wanted) {
-      fields += checkpoints[k].fields;
-      lineEnds += checkpoints[k].lineEnds;
+    while (k < part.checkpoints.size() && fields + part.checkpoints[k].fields <= wanted) {
+      fields += part.checkpoints[k].fields;
+      lineEnds += part.checkpoints[k].lineEnds;
       ++k;
     }
-    const uint64_t segmentEnd = k < checkpoints.size() ? fields + checkpoints[k].fields : UINT64_MAX;
+    const uint64_t segmentEnd =
+        k < part.checkpoints.size() ? fields + part.checkpoints[k].fields : UINT64_MAX;
     std::size_t j = i;
-    while (j < nodes_.size() && static_cast<uint64_t>(nodes_[j]) < segmentEnd) ++j;
+    while (j < to && static_cast<uint64_t>(nodes_[j]) < segmentEnd) ++j;
     const PassPlan segment = plan(i, j - i, static_cast<uint64_t>(nodes_[j - 1]));
-    const int64_t offset = split + static_cast<int64_t>(k) * step;
+    const int64_t offset = part.split + static_cast<int64_t>(k) * part.step;
     if (pass.run(startAt(offset, fields, lineEnds), segment).end != PassEnd::lastField) {
       throw InputError(section_.path, 0, "the file changed while it was read");
     }
