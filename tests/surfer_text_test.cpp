@@ -23,6 +23,7 @@
 #include "input/get_grid.h"
 #include "input/grid/text_fields.h"
 #include "input/grid/text_header.h"
+#include "input/grid_values.h"
 #include "temp_file.h"
 
 namespace borehole {
@@ -494,13 +495,43 @@ TEST(SurferTextScan, GivesEachFieldsOffsetLineAndWhetherItHoldsANumber) {
   EXPECT_FALSE(source->isBlank(1.7014e38));
 }
 
-// One location and every node of a large grid, by one thread and by two.
+// The whole-text reader's two threads split a large text at its middle, or
+// the separator after it. Here the middle is the LF of a CR LF that stands
+// alone on its line: the CR before the split separates too, since an LF
+// follows, so no field of one CR appears.
+TEST(TextGridTokenizer, TheWholeTextSplitAtACrLfReadsNoExtraField) {
+  const std::size_t n = 300000;  // "7 " n times, "\r\n", "7 " n times: the LF is the middle
+  std::string text;
+  for (std::size_t k = 0; k < n; ++k) text += "7 ";
+  text += "\r\n";
+  for (std::size_t k = 0; k < n; ++k) text += "7 ";
+  ASSERT_EQ(text[text.size() / 2], '\n');
+  const std::size_t wanted = 2 * n + 1;  // one more than there are
+  std::vector<double> out(valueRoom(wanted), -1.0);
+  const std::size_t found = readValues(text.data(), text.data() + text.size(), out.data(),
+                                       wanted, out.size());
+  ASSERT_EQ(found, 2 * n);
+  EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(found), 7.0),
+            static_cast<std::ptrdiff_t>(2 * n));
+}
+
+// Every seventh node of a large grid with CR LF line ends, by one thread and
+// by two.
 TEST(SurferTextScan, ALargeGridReadsTheSameByOneOrTwoThreadsAndReportsProgress) {
   std::string text = "DSAA\n500 400\n0 1\n0 1\n0 1\n";
   for (int k = 0; k < 500 * 400; ++k) {
     text += std::to_string(k % 1000) + ".25" + (k % 500 == 499 ? "\r\n" : " ");
   }
   TempFile file(text, ".grd");
+  // The whole-text reader splits a text this large between two threads too,
+  // at a separator that may be the CR of a CR LF.
+  getGRID whole;
+  whole.setFile(file.c_str());
+  whole.getPointsFromFile();
+  whole.analyze_file_content();
+  for (int k = 0; k < 500 * 400; ++k) {
+    if (whole.getValue(k) != k % 1000 + 0.25) FAIL() << "whole text, node " << k << ": " << whole.getValue(k);
+  }
   for (const int64_t split : {int64_t{-1}, int64_t{1} << 20}) {
     SCOPED_TRACE(split);
     ScanOptions options;
