@@ -145,6 +145,50 @@ HeaderLines::Status TextLines::next(std::string& line, std::size_t maxBytes) {
   return Status::line;
 }
 
+namespace {
+
+// The counts of header line 1: whole numbers from 0 on.
+void readCounts(const HeaderReader& reader, const HeaderLine& hl, const std::string& path,
+                int32_t counts[2]) {
+  for (int f = 0; f < 2; ++f) {
+    const char* field = hl.field(f);
+    const auto count = field ? parseInt(field, hl.end())
+                             : NumberResult<int32_t>{0, nullptr, NumberStatus::none};
+    if (count.status == NumberStatus::none) throw reader.lacks(hl, 0, f);
+    if (count.status == NumberStatus::outOfRange || count.value < 0) {
+      throw InputError(path, hl.line,
+                       "the " + std::string(kHeaderNames[0][f]) + " '" +
+                           excerpt(field, count.ptr) +
+                           "' must be a whole number from 0 to 2147483647");
+    }
+    counts[f] = count.value;
+  }
+}
+
+// After every number is read: a node count beyond the 32-bit range.
+void checkNodeCount(const HeaderLine& hl, const std::string& path, const int32_t counts[2]) {
+  const long long nodes = static_cast<long long>(counts[0]) * counts[1];
+  if (nodes > INT32_MAX) {
+    throw InputError(path, hl.line,
+                     std::to_string(counts[0]) + " columns x " + std::to_string(counts[1]) +
+                         " rows make " + std::to_string(nodes) +
+                         " nodes, more than the 2147483647 a grid may hold");
+  }
+}
+
+// The two numbers of header line h (1 ... 3).
+void readPair(const HeaderReader& reader, const HeaderLine& hl, int h, double pair[2]) {
+  for (int f = 0; f < 2; ++f) {
+    const char* field = hl.field(f);
+    const auto value = field ? parseDouble(field, hl.end())
+                             : NumberResult<double>{0, nullptr, NumberStatus::none};
+    if (value.status == NumberStatus::none) throw reader.lacks(hl, h, f);
+    pair[f] = value.value;
+  }
+}
+
+}  // namespace
+
 TextGridHeader readTextGridHeader(HeaderLines& lines, const std::string& path) {
   HeaderReader reader(lines, path);
   reader.skipFirst();
@@ -152,37 +196,11 @@ TextGridHeader readTextGridHeader(HeaderLines& lines, const std::string& path) {
   for (int h = 0; h < 4; ++h) header[h] = reader.nextHeaderLine(h);
 
   int32_t counts[2];
-  for (int f = 0; f < 2; ++f) {
-    const char* field = header[0].field(f);
-    const auto count = field ? parseInt(field, header[0].end())
-                             : NumberResult<int32_t>{0, nullptr, NumberStatus::none};
-    if (count.status == NumberStatus::none) throw reader.lacks(header[0], 0, f);
-    if (count.status == NumberStatus::outOfRange || count.value < 0) {
-      throw InputError(path, header[0].line,
-                       "the " + std::string(kHeaderNames[0][f]) + " '" +
-                           excerpt(field, count.ptr) +
-                           "' must be a whole number from 0 to 2147483647");
-    }
-    counts[f] = count.value;
-  }
   double reals[6];
-  for (int h = 1; h < 4; ++h) {
-    for (int f = 0; f < 2; ++f) {
-      const char* field = header[h].field(f);
-      const auto value = field ? parseDouble(field, header[h].end())
-                               : NumberResult<double>{0, nullptr, NumberStatus::none};
-      if (value.status == NumberStatus::none) throw reader.lacks(header[h], h, f);
-      reals[(h - 1) * 2 + f] = value.value;
-    }
-  }
+  readCounts(reader, header[0], path, counts);
+  for (int h = 1; h < 4; ++h) readPair(reader, header[h], h, reals + (h - 1) * 2);
+  checkNodeCount(header[0], path, counts);
 
-  const long long nodes = static_cast<long long>(counts[0]) * counts[1];
-  if (nodes > INT32_MAX) {
-    throw InputError(path, header[0].line,
-                     std::to_string(counts[0]) + " columns x " + std::to_string(counts[1]) +
-                         " rows make " + std::to_string(nodes) +
-                         " nodes, more than the 2147483647 a grid may hold");
-  }
   TextGridHeader result;
   result.columns = counts[0];
   result.rows = counts[1];

@@ -43,6 +43,8 @@ private:
   PassPlan plan(std::size_t first, std::size_t count, uint64_t lastField);
   void runOne();
   void runTwo(int64_t split);
+  void concludeTwo(const PassResult& first, const PassResult& second, int64_t split,
+                   int64_t step, const std::vector<Checkpoint>& checkpoints);
   void resolve(const PassResult& first, int64_t split, int64_t step,
                const std::vector<Checkpoint>& checkpoints);
   void resolveRange(const Resolution& part, std::size_t from, std::size_t to, int slot);
@@ -171,19 +173,23 @@ void Scan::runTwo(int64_t split) {
   worker.join();
   if (first.end != PassEnd::stopOffset) return conclude(first);
   if (secondError) std::rethrow_exception(secondError);
+  concludeTwo(first, secondResult, split, step, second.checkpoints());
+}
 
-  const uint64_t total = first.fields + secondResult.fields;
-  if (secondResult.end == PassEnd::longField &&
-      first.fields + secondResult.atField < nodeCount()) {
-    throw fieldTooLong(section_.path, lineNumber(first.lineEnds + secondResult.atLineEnds));
+// Both halves counted: the second's refusals count from the first's end,
+// then its wanted fields are read.
+void Scan::concludeTwo(const PassResult& first, const PassResult& second, int64_t split,
+                       int64_t step, const std::vector<Checkpoint>& checkpoints) {
+  const uint64_t total = first.fields + second.fields;
+  if (second.end == PassEnd::longField && first.fields + second.atField < nodeCount()) {
+    throw fieldTooLong(section_.path, lineNumber(first.lineEnds + second.atLineEnds));
   }
   if (total < nodeCount()) {
-    const int tab = secondResult.end == PassEnd::tab
-                        ? lineNumber(first.lineEnds + secondResult.atLineEnds)
-                        : 0;
-    tooFew(total, first.lineEnds + secondResult.lineEnds, secondResult.lastByte, tab);
+    const int tab =
+        second.end == PassEnd::tab ? lineNumber(first.lineEnds + second.atLineEnds) : 0;
+    tooFew(total, first.lineEnds + second.lineEnds, second.lastByte, tab);
   }
-  resolve(first, split, step, second.checkpoints());
+  resolve(first, split, step, checkpoints);
 }
 
 // The nodes of the second half, read again from the checkpoint before each:
