@@ -323,6 +323,9 @@ TEST(TextGridRefusals, BothReadersRefuseWithLineAndMessage) {
        "the lines end with a lone CR from line 2 on, and only LF or CR LF ends a line: the "
        "file ends before the header line with the X of the first column and the X of the "
        "last column"},
+      // Every number of the header is read before the node count is judged.
+      {"a node count beyond 32 bits and a word for xMax", "DSAA\n70000 70000\n0 east\n0 1\n0 1\n",
+       3, "header line 3 lacks the X of the last column, found 'east'"},
       {"one value of two", "DSAA\n1 2\n0 1\n0 1\n0 1\n5\n", 6,
        "found 1 value, the header announces 2 (1 column x 2 rows)"},
       {"too few values, the text cut at a TAB", h + "1 2\r\n3\t4 5 6\n", 7,
