@@ -1,20 +1,27 @@
-// Google Benchmark runs of the grid reader, the number conversion alone and
-// the whole column of a 10-slice stack. The grids are written once into a
-// temporary folder (BOREHOLE_BENCH_DIR to choose it).
+// Google Benchmark runs of the grid reader, the number conversion alone,
+// the whole column of a 10-slice stack, and the streaming scan of one grid,
+// of the stack and of a large grid, beside a plain read of the same bytes.
+// The grids are written once into a temporary folder (BOREHOLE_BENCH_DIR to
+// choose it); BOREHOLE_BENCH_LARGE names a large grid to scan, if any.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "input/get_grid.h"
+#include "input/grid/surfer_text.h"
 #include "input/get_projectFile.h"
 #include "input/number.h"
 #include "input/text_file.h"
 #include "model/column.h"
 #include "model/slice_table.h"
+#include "corner_nodes.h"
 #include "stack_writer.h"
 
 namespace {
@@ -96,6 +103,104 @@ void BM_ColumnOfTenSlices(benchmark::State& state) {
   if (::chdir(previous) != 0) std::abort();
 }
 BENCHMARK(BM_ColumnOfTenSlices)->Unit(benchmark::kMillisecond);
+
+// One grid streamed: its header, then the values of the nodes.
+void scanGrid(const std::string& path, ReadBuffers& buffers, int locations,
+              std::vector<NodeValue>& out) {
+  auto source = openSurferText(GridFile::open(path), buffers);
+  const GridLattice& lattice = source->lattice();
+  source->readNodes(cornerNodes(locations, lattice.ncols, lattice.nrows), out);
+}
+
+// The floor: the file's bytes read in 1 MiB chunks into one buffer, as cat
+// reads them.
+void readPlain(const std::string& path, std::vector<char>& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) std::abort();
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// One 2000 x 2000 grid scanned for 1 or 1000 locations.
+void BM_ScanGrid(benchmark::State& state) {
+  const std::string path = slice0();
+  ReadBuffers buffers;
+  std::vector<NodeValue> out;
+  for (auto _ : state) {
+    scanGrid(path, buffers, static_cast<int>(state.range(0)), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+BENCHMARK(BM_ScanGrid)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadGridPlain(benchmark::State& state) {
+  const std::string path = slice0();
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (auto _ : state) readPlain(path, buffer);
+  state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+BENCHMARK(BM_ReadGridPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 10 slices scanned one after the other through the same buffers.
+void BM_ScanStackOfTen(benchmark::State& state) {
+  const std::string dir = stackDir();
+  ReadBuffers buffers;
+  std::vector<NodeValue> out;
+  long long bytes = 0;
+  for (int k = 0; k < 10; ++k) bytes += fileSize(dir + "/slice" + std::to_string(k) + ".grd");
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) {
+      scanGrid(dir + "/slice" + std::to_string(k) + ".grd", buffers, static_cast<int>(state.range(0)), out);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ScanStackOfTen)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadStackPlain(benchmark::State& state) {
+  const std::string dir = stackDir();
+  std::vector<char> buffer(std::size_t{1} << 20);
+  long long bytes = 0;
+  for (int k = 0; k < 10; ++k) bytes += fileSize(dir + "/slice" + std::to_string(k) + ".grd");
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) readPlain(dir + "/slice" + std::to_string(k) + ".grd", buffer);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ReadStackPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A large grid, when BOREHOLE_BENCH_LARGE names one (bench/compare writes
+// one of 10000 x 10000 nodes when the disk has room).
+const char* largeGrid() { return std::getenv("BOREHOLE_BENCH_LARGE"); }
+
+void BM_ScanLargeGrid(benchmark::State& state) {
+  if (largeGrid() == nullptr) {
+    state.SkipWithError("BOREHOLE_BENCH_LARGE is not set");
+    return;
+  }
+  ReadBuffers buffers;
+  std::vector<NodeValue> out;
+  for (auto _ : state) {
+    scanGrid(largeGrid(), buffers, static_cast<int>(state.range(0)), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * fileSize(largeGrid()));
+}
+BENCHMARK(BM_ScanLargeGrid)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ReadLargeGridPlain(benchmark::State& state) {
+  if (largeGrid() == nullptr) {
+    state.SkipWithError("BOREHOLE_BENCH_LARGE is not set");
+    return;
+  }
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (auto _ : state) readPlain(largeGrid(), buffer);
+  state.SetBytesProcessed(state.iterations() * fileSize(largeGrid()));
+}
+BENCHMARK(BM_ReadLargeGridPlain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

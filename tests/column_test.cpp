@@ -264,21 +264,22 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
     const char* what;
     std::vector<std::string> grids;
     std::string file;
+    int line;  // the header line of the counts where the lattice is refused
     std::string message;
   };
   const std::string listed = "', listed on line ";
   const Case cases[] = {
-      {"no columns", {"no_columns.grd"}, "no_columns.grd",
+      {"no columns", {"no_columns.grd"}, "no_columns.grd", 2,
        "the grid has no nodes (0 columns x 3 rows), so no column can be taken "
        "from it (slice 0 'S0"},
-      {"no width", {"no_width.grd"}, "no_width.grd",
+      {"no width", {"no_width.grd"}, "no_width.grd", 2,
        "the grid's 2 nodes along X all lie at 5: the first and last must differ (slice 0 'S0"},
       {"an infinite value at the node", {"four_by_three_a.grd", "infinite_node_10.grd"},
-       "infinite_node_10.grd",
+       "infinite_node_10.grd", 0,
        "the value at node 10 (column 2, row 2) is inf, not a finite number "
        "(slice 1 'S1"},
       {"a grid that cannot be opened", {"four_by_three_a.grd", "missing.grd"},
-       "missing.grd", "cannot open: No such file or directory (slice 1 'S1"},
+       "missing.grd", 0, "cannot open: No such file or directory (slice 1 'S1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,7 +287,7 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
     getProjectFile reader;
     const SliceTable table = tableOf(reader, file);
     const int slice = static_cast<int>(c.grids.size()) - 1;
-    expectRefusal([&] { readBorehole(table, {{160, 150}}); }, c.file, 0,
+    expectRefusal([&] { readBorehole(table, {{160, 150}}); }, c.file, c.line,
                   c.message + listed + std::to_string(slice + 2) + " of " + file.path() + ")");
   }
 }

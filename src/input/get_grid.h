@@ -5,7 +5,8 @@
 // give the column and row counts, xMin xMax, yMin yMax and zMin zMax; then
 // numberCols x numberRows values, row by row from yMin, each row from xMin,
 // separated by any run of spaces, commas and line breaks. The text ends at
-// the first TAB; CR LF reads as LF.
+// the first TAB; CR LF reads as LF. The rules live in input/grid/
+// (text_header, text_fields), which the streaming scan shares.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +41,10 @@ public:
   // and on a grid of one column (row) every node lies at xMin (yMin).
   // Throws InputError (path, line, message) when a header line lacks one of
   // its numbers, a count is negative or beyond the 32-bit range, the node
-  // count is beyond the 32-bit range or cannot be allocated, or the text
-  // holds fewer values than the header announces. Zero columns or rows give
-  // a grid of no nodes.
+  // count is beyond the 32-bit range or cannot be allocated, a line of the
+  // header or a value field is longer than 1 MiB, or the text holds fewer
+  // values than the header announces. Zero columns or rows give a grid of
+  // no nodes.
   void analyze_file_content();
 
   int getNumberPoints() const { return numberPoints; }

@@ -145,7 +145,7 @@ std::size_t dropCrBeforeLf(char* data, std::size_t size) {
 }
 
 // The TAB cut and the CR LF pairs, on the first size bytes of text.
-TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs) {
+TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs, CrHandling crs) {
   TextInfo result;
   const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
   if (tab != nullptr) {
@@ -154,7 +154,7 @@ TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs) {
     result.tabLine = lineAt(text.data(), size, at);
     size = at;
   }
-  text.resize(dropCrBeforeLf(text.data(), size), size);
+  text.resize(crs == CrHandling::keep ? size : dropCrBeforeLf(text.data(), size), size);
   return result;
 }
 
@@ -173,7 +173,7 @@ void TextBuffer::resize(std::size_t n, std::size_t keep) {
 }
 
 TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
-                  std::size_t maxBytes) {
+                  std::size_t maxBytes, CrHandling crs) {
   // Opening a FIFO that nobody writes would wait for a writer forever:
   // open without waiting, then read as usual (no writer reads as empty).
   Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -206,14 +206,14 @@ TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
   } else {
     got = readStream(file.fd, path, text, maxBytes);
   }
-  return finishText(text, got, tabs);
+  return finishText(text, got, tabs, crs);
 }
 
 TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs) {
+                  TabHandling tabs, CrHandling crs) {
   buffer.resize(size);
   if (size > 0) std::memcpy(buffer.data(), data, size);
-  return finishText(buffer, size, tabs);
+  return finishText(buffer, size, tabs, crs);
 }
 
 TextInfo readText(const char* path, std::string& text, TabHandling tabs,

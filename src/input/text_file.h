@@ -13,6 +13,11 @@ namespace borehole {
 // or keeps it, as a list of locations may hold TABs between its numbers.
 enum class TabHandling { cut, keep };
 
+// Whether the CR of each CR LF pair is dropped, as the line readers want,
+// or kept, as the grid reader wants, whose tokenizer reads CR LF as LF
+// itself and so also reads a file that it streams.
+enum class CrHandling { dropBeforeLf, keep };
+
 struct TextInfo {
   bool cutAtTab = false;  // the file holds a TAB and the text stops there
   int tabLine = 0;        // the line of that TAB (1-based), when cut
@@ -45,23 +50,25 @@ constexpr std::size_t kNoLimit = SIZE_MAX;
 
 // Replaces text with the content of the file at path, up to and not
 // including its first TAB (unless tabs is keep), and drops the CR of every
-// CR LF pair. A large file is read by two threads at once. Throws
+// CR LF pair (unless crs is keep). A large file is read by two threads at once. Throws
 // InputError naming the path, with the system's reason, when the file
 // cannot be opened or read (a directory included), and when it holds more
 // than maxBytes: a regular file before anything is read, a pipe or a
 // device once maxBytes + 1 bytes have come, the room taken never beyond that.
 TextInfo readText(const char* path, TextBuffer& text,
                   TabHandling tabs = TabHandling::cut,
-                  std::size_t maxBytes = kNoLimit);
+                  std::size_t maxBytes = kNoLimit,
+                  CrHandling crs = CrHandling::dropBeforeLf);
 TextInfo readText(const char* path, std::string& text,
                   TabHandling tabs = TabHandling::cut,
                   std::size_t maxBytes = kNoLimit);
 
 // Takes text already in memory as readText takes a file's: copies it into
 // buffer, cuts it at the first TAB (unless tabs is keep) and drops the CR of
-// every CR LF pair.
+// every CR LF pair (unless crs is keep).
 TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs = TabHandling::cut);
+                  TabHandling tabs = TabHandling::cut,
+                  CrHandling crs = CrHandling::dropBeforeLf);
 
 // The 1-based line that holds text[pos]: one more than the LFs before it.
 int lineAt(const char* text, std::size_t size, std::size_t pos);

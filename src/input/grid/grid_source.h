@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ class ReadBuffers {
 public:
   // At least size bytes in slot 0 or 1; the content is not kept.
   char* get(int slot, std::size_t size);
+
+  // When set, a streaming reader calls it now and then (no more than ten
+  // times a second, and once at the end of each grid) with the bytes of the
+  // current grid read so far, from the thread that called readNodes.
+  std::function<void(int64_t bytesRead)> progress;
 
 private:
   std::unique_ptr<char[]> data_[2];

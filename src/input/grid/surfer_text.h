@@ -7,12 +7,19 @@
 
 #include "input/grid/grid_file.h"
 #include "input/grid/grid_source.h"
+#include "input/grid/value_scan.h"
 
 namespace borehole {
 
 // Reads the header of file (its head included) and returns the source.
 // Refuses what getGRID's header refuses, and a lattice checkLattice
-// refuses. A value at or above 1.70141e38 is blank.
+// refuses (at the line of the counts). A value at or above 1.70141e38 is
+// blank. readNodes refuses what getGRID's values refuse; lineOf gives the
+// line of any field readNodes returned, 0 for another offset.
 std::unique_ptr<GridSource> openSurferText(GridFile file, ReadBuffers& buffers);
+
+// The same with the scan's knobs set, for tests.
+std::unique_ptr<GridSource> openSurferText(GridFile file, ReadBuffers& buffers,
+                                           const ScanOptions& options);
 
 }  // namespace borehole
