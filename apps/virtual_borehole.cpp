@@ -14,6 +14,8 @@
 #include "model/slice_table.h"
 #include "render/borehole_gl.h"
 
+#include "progress_line.h"
+
 namespace {
 
 const char kUsage[] =
@@ -59,7 +61,12 @@ int main(int argc, char** argv) {
     table = loadProject(argv[1], project);
     for (const InputWarning& w : table.warnings) report("warning: ", w.text());
     const Location at{table.prjParams[0], table.prjParams[1]};
-    const Borehole borehole = readBorehole(table, {at});
+    ReadBuffers buffers;
+    ProgressLine progress(table.gridPaths);
+    progress.attach(buffers);
+    const Borehole borehole =
+        readBorehole(table, 1, [at](std::size_t) { return at; }, Method::cell, buffers);
+    progress.finish();
     const LocationColumn column = borehole.columnAt(at);
     if (!column.inside()) {
       throw InputError(table.projectPath, 0, borehole.outsideMessages(column, table)[0]);

@@ -27,6 +27,8 @@
 #include "render/output_file.h"
 #include "render/section_svg.h"
 
+#include "progress_line.h"
+
 namespace {
 
 using namespace borehole;
@@ -230,9 +232,12 @@ SiteList givenSites(const Options& options) {
 int runSection(const Options& options, const SliceTable& table, OutputFile& output) {
   const std::vector<SectionSample>& samples = options.samples;
   ReadBuffers buffers;
+  ProgressLine progress(table.gridPaths);
+  progress.attach(buffers);
   const Borehole borehole = readBorehole(
       table, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
       options.method, buffers);
+  progress.finish();
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
 
   std::ostream& out = output.stream();
@@ -288,9 +293,12 @@ int run(const Options& options) {
     sites.add(table.prjParams[0], table.prjParams[1], {}, 0);
   }
   ReadBuffers buffers;
+  ProgressLine progress(table.gridPaths);
+  progress.attach(buffers);
   const Borehole borehole = readBorehole(
       table, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
       options.method, buffers);
+  progress.finish();
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
 
   // Each location's column is made as its record is written.

@@ -4,6 +4,7 @@
 #   -DPREFIX=dir     the prefix, made anew and removed when all is well
 #   -DVERSION=x.y.z  what --version must say
 #   -DVIEWER=ON|OFF  whether the viewer is built, -DMAN=ON|OFF the man pages
+#   -DRASTER=file    a GeoTIFF to read through the installed GDAL module
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
@@ -52,6 +53,13 @@ run_log("^location X 260, Y 190: column 3, row 2, node 15\n[^\n]*\n    0  Topsoi
   demo.prj)
 run_log("\n260,190,3,2,15,0,Topsoil,117\\.12,[^\n]*,W1,0\n" demo.prj --locations wells.csv
   --format csv)
+
+# A raster, through the GDAL module installed beside the programs.
+if(RASTER)
+  file(COPY ${RASTER} DESTINATION ${PREFIX}/${doc}/examples)
+  file(WRITE ${PREFIX}/${doc}/examples/raster.prj "1\n1 geotiff.tif Tiff (1,2,3)\n1250\n2150\n1\n")
+  run_log("\n1250,2150,3,1,7,0,Tiff,23.8," raster.prj --format csv)
+endif()
 
 if(failed)
   message(FATAL_ERROR "${failed}(installed in ${PREFIX})")

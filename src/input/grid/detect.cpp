@@ -10,7 +10,7 @@
 #include "input/input_error.h"
 #include "input/number.h"
 #if BOREHOLE_WITH_GDAL
-#include "input/grid/gdal_raster.h"
+#include "input/grid/gdal_loader.h"
 #endif
 
 namespace borehole {
@@ -92,7 +92,7 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
   // would be lost to the text reader.
   if (file.regular()) {
-    GdalOpening gdal = openGdalRaster(path);
+    GdalOpening gdal = openWithGdal(path);
     if (gdal.raster) return std::move(gdal.raster);
     failure = gdal.failure;
   }

@@ -223,3 +223,9 @@ GdalOpening openGdalRaster(const std::string& path) {
 }
 
 }  // namespace borehole
+
+// The entry of the GDAL module (see gdal_loader.h), found by name.
+extern "C" __attribute__((visibility("default"))) void borehole_open_gdal_raster(
+    const std::string& path, borehole::GdalOpening& out) {
+  out = borehole::openGdalRaster(path);
+}
