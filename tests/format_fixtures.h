@@ -34,6 +34,8 @@ constexpr int32_t kSourceNodes = 12;
 constexpr double kSourceValues[kSourceNodes] = {10.1, 11.2, 12.3,       13.4, 20.5,  1.70141e38,
                                                 22.7, 23.8, 30.9,       31.05, 32.15, 33.25};
 constexpr int32_t kSourceBlank = 5;
+// Its lattice, as every node-registered format gives it.
+const GridLattice kSourceLattice{4, 3, 1000, 1300, 2000, 2200};
 
 inline std::vector<int32_t> allNodes(int32_t count) {
   std::vector<int32_t> nodes;

@@ -36,14 +36,7 @@ TEST(IrapAscii, ReadsTheHandWrittenFixtureAsTheSource) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("irap.irap"), buffers);
   EXPECT_EQ(grid->formatName(), "IRAP classic ASCII");
-  GridLattice expected;
-  expected.ncols = 4;
-  expected.nrows = 3;
-  expected.xMin = 1000;
-  expected.xMax = 1300;
-  expected.yMin = 2000;
-  expected.yMax = 2200;
-  EXPECT_EQ(grid->lattice(), expected);
+  EXPECT_EQ(grid->lattice(), kSourceLattice);
   const auto values = readAll(*grid);
   ASSERT_EQ(values.size(), 12u);
   for (int32_t k = 0; k < kSourceNodes; ++k) {
