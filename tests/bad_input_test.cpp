@@ -33,7 +33,7 @@ const Program kLog = {BOREHOLE_LOG, "virtual-borehole-log: "};
 // Room enough for either program, far below what a read without a bound or
 // the nodes of a huge header would take. None under AddressSanitizer, whose
 // shadow memory would not fit.
-constexpr std::size_t kAddressSpace = kAddressSanitizer ? 0 : std::size_t{512} << 20;
+constexpr std::size_t kAddressSpace = kAddressSanitizer ? 0 : std::size_t{256} << 20;
 
 // Runs both programs on project (from folder cwd) and checks the refusal.
 // logPrints: the log prints the records of the locations it could place.
