@@ -3,6 +3,7 @@
 // second thread's checkpoint step; the rest is the grid file.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,7 @@ Outcome whole(const char* text, std::size_t size) {
   return o;
 }
 
-void scan(const ScanOptions& options, Outcome& o) {
+void scan(const ScanOptions& options, std::size_t length, Outcome& o) {
   ReadBuffers buffers;
   std::unique_ptr<GridSource> source;
   try {
@@ -76,7 +77,11 @@ void scan(const ScanOptions& options, Outcome& o) {
     return;
   }
   const GridLattice& lattice = source->lattice();
-  std::vector<int32_t> nodes(static_cast<std::size_t>(lattice.nodeCount()));
+  // Every value takes a byte at least: a header that announces more nodes
+  // than the text has bytes is refused for too few values whichever nodes
+  // are asked for, so no more are asked for than the text could hold.
+  const auto count = std::min(static_cast<std::size_t>(lattice.nodeCount()), length + 1);
+  std::vector<int32_t> nodes(count);
   for (std::size_t k = 0; k < nodes.size(); ++k) nodes[k] = static_cast<int32_t>(k);
   std::vector<NodeValue> out;
   try {
@@ -114,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Outcome expected = whole(text, length);
   Outcome got;
-  scan(options, got);
+  scan(options, length, got);
   if (!same(expected, got)) __builtin_trap();
   std::remove(gridPath().c_str());
   return 0;
