@@ -158,12 +158,13 @@ TEST(Surfer7Binary, RefusesLayoutsThatCannotServe) {
     const char* message;
   };
   const std::string data = Bytes().u32(kData).u32(48).raw(dataBody(kSix)).str();
-  GridFields rotated, noRows, negativeColumns, huge, flatX;
+  GridFields rotated, noRows, negativeColumns, huge, flatX, fewestRows;
   rotated.rotation = 30;
   noRows.nRow = 0;
   negativeColumns.nCol = -2;
   huge.nRow = huge.nCol = 65536;
   flatX.xSize = 0;
+  fewestRows.nRow = INT32_MIN;
   Bytes v3, noGrid, noData, dataFirst, sizeMismatch, shortData, shortGrid, twoGrids, cutSkip,
       shortDsrb;
   version(v3, 3);
@@ -211,6 +212,11 @@ TEST(Surfer7Binary, RefusesLayoutsThatCannotServe) {
        "the grid has no nodes (3 columns x 0 rows), so no column can be taken from it"},
       {"negative columns", withGrid(negativeColumns, data),
        "the grid has no nodes (-2 columns x 2 rows), so no column can be taken from it"},
+      // Regression: the last row's Y was worked out in int before the count
+      // was checked (found by the fuzzer).
+      {"the lowest int32 for rows", withGrid(fewestRows, data),
+       "the grid has no nodes (3 columns x -2147483648 rows), so no column can be taken "
+       "from it"},
       {"counts beyond 32 bits", withGrid(huge, data),
        "65536 columns x 65536 rows make 4294967296 nodes, more than the 2147483647 a grid "
        "may hold"},

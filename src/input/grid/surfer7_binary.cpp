@@ -140,9 +140,10 @@ private:
              " degrees (the GRID section's rotation): rotated grids are not read");
     }
     lattice_.xMin = xLL;
-    lattice_.xMax = xLL + xSize * (lattice_.ncols - 1);
+    // In doubles: the counts are not checked yet, and may be any int32.
+    lattice_.xMax = xLL + xSize * (static_cast<double>(lattice_.ncols) - 1);
     lattice_.yMin = yLL;
-    lattice_.yMax = yLL + ySize * (lattice_.nrows - 1);
+    lattice_.yMax = yLL + ySize * (static_cast<double>(lattice_.nrows) - 1);
     checkLattice(lattice_, file_.path());
   }
 
