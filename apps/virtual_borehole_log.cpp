@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -227,18 +228,26 @@ SiteList givenSites(const Options& options) {
   return sites;
 }
 
+// Every slice's grid read once for count locations, with the progress line
+// of a long read and the warnings of the reading said.
+Borehole readGrids(const SliceTable& table, std::size_t count,
+                   const std::function<Location(std::size_t)>& locationAt, Method method) {
+  ReadBuffers buffers;
+  ProgressLine progress(table.gridPaths);
+  progress.attach(buffers);
+  Borehole borehole = readBorehole(table, count, locationAt, method, buffers);
+  progress.finish();
+  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+  return borehole;
+}
+
 // A section's records, or its picture; its samples outside a grid are gaps
 // in the picture, said in one warning per grid.
 int runSection(const Options& options, const SliceTable& table, OutputFile& output) {
   const std::vector<SectionSample>& samples = options.samples;
-  ReadBuffers buffers;
-  ProgressLine progress(table.gridPaths);
-  progress.attach(buffers);
-  const Borehole borehole = readBorehole(
+  const Borehole borehole = readGrids(
       table, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
-      options.method, buffers);
-  progress.finish();
-  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+      options.method);
 
   std::ostream& out = output.stream();
   std::vector<std::size_t> outside(borehole.slices.size(), 0);
@@ -292,38 +301,28 @@ int run(const Options& options) {
     sites.beginOrigin(options.projectPath);
     sites.add(table.prjParams[0], table.prjParams[1], {}, 0);
   }
-  ReadBuffers buffers;
-  ProgressLine progress(table.gridPaths);
-  progress.attach(buffers);
-  const Borehole borehole = readBorehole(
+  const Borehole borehole = readGrids(
       table, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
-      options.method, buffers);
-  progress.finish();
-  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+      options.method);
 
   // Each location's column is made as its record is written.
   std::ostream& out = output->stream();
   const auto writer = makeLogWriter(options.format, out, table, options.settings);
   writer->begin(sites.size());
-  std::vector<std::size_t> outside;
+  // Those outside a grid are said after all records, and fail the run.
+  std::vector<std::string> outside;
   for (std::size_t i = 0; i < sites.size() && out; ++i) {
     const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
     writer->write(sites.named(i), column);
-    if (!column.inside()) outside.push_back(i);
+    if (column.inside()) continue;
+    for (const std::string& message : borehole.outsideMessages(column, table)) {
+      outside.push_back(InputError(sites.origin(i), sites[i].line, message).what());
+    }
   }
   writer->end();
   output->commit();
   if (output->closed()) return 0;  // the reader has all it wanted
-
-  // Every location has its record above; those outside a grid are reported
-  // here and fail the run.
-  for (const std::size_t i : outside) {
-    const Site& site = sites[i];
-    const LocationColumn column = borehole.columnAt({site.x, site.y});
-    for (const std::string& message : borehole.outsideMessages(column, table)) {
-      report(InputError(sites.origin(i), site.line, message).what());
-    }
-  }
+  for (const std::string& message : outside) report(message);
   return outside.empty() ? 0 : 1;
 }
 

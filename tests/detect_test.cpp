@@ -38,7 +38,7 @@ TEST(Detect, KnowsEachFormatByItsContentNotItsName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
     // Every copy bears a name that says nothing of its format.
-    TempFile copy(fileBytes(formatFixture(c.fixture)), ".grd");
+    TempFile copy(fileContent(formatFixture(c.fixture)), ".grd");
     const auto grid = openGrid(copy.path(), buffers);
     EXPECT_EQ(grid->formatName(), c.format);
     EXPECT_EQ(grid->lattice().nodeCount(), 12);
@@ -85,9 +85,9 @@ TEST(Detect, ATextThatOnlyGdalsXyzDriverTakesIsSurferText) {
 
 TEST(Detect, APipeIsKnownByItsFirstBytesToo) {
   ReadBuffers buffers;
-  PipeFile binary(fileBytes(formatFixture("surfer6.grd")));
+  PipeFile binary(fileContent(formatFixture("surfer6.grd")));
   EXPECT_EQ(openGrid(binary.path(), buffers)->formatName(), "Surfer 6 binary");
-  PipeFile irap("\n\n  " + fileBytes(formatFixture("irap.irap")));
+  PipeFile irap("\n\n  " + fileContent(formatFixture("irap.irap")));
   EXPECT_EQ(openGrid(irap.path(), buffers)->formatName(), "IRAP classic ASCII");
 }
 

@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "input/grid/grid_source.h"
+#include "temp_file.h"
 
 namespace borehole {
 
 inline std::string formatFixture(const std::string& name) {
   return std::string(BOREHOLE_TEST_DATA) + "/formats/" + name;
-}
-
-inline std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // formats/source.grd: 4 columns from X 1000 to 1300, 3 rows from Y 2000 to

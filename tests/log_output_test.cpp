@@ -18,28 +18,6 @@
 namespace borehole {
 namespace {
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The other entries of path's folder whose names hold path's own: the
-// temporaries a run would leave beside it.
-std::vector<std::string> besides(const std::string& path) {
-  const std::string folder = path.substr(0, path.rfind('/'));
-  const std::string base = path.substr(path.rfind('/') + 1);
-  std::vector<std::string> found;
-  DIR* dir = ::opendir(folder.c_str());
-  while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
-    const std::string name = entry->d_name;
-    if (name != base && name.find(base) != std::string::npos) found.push_back(name);
-  }
-  if (dir) ::closedir(dir);
-  return found;
-}
-
 // column.prj at its own location, (160, 150): node 10 of both grids, the
 // band of nodes 5, 6, 9 and 10 around it.
 const char kColumnCsv[] =
@@ -55,8 +33,8 @@ TEST(LogOutput, WritesTheWholeOutputToTheFileGiven) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(contentOf(out.path()), kColumnCsv);
-  EXPECT_TRUE(besides(out.path()).empty());
+  EXPECT_EQ(fileContent(out.path()), kColumnCsv);
+  EXPECT_TRUE(entriesBeside(out.path()).empty());
 }
 
 TEST(LogOutput, ARefusedInputLeavesTheOldFileAsItWas) {
@@ -77,8 +55,8 @@ TEST(LogOutput, ARefusedInputLeavesTheOldFileAsItWas) {
     const RunResult run = runProgram(BOREHOLE_LOG, args, BOREHOLE_TEST_DATA, 30);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err, "");
-    EXPECT_EQ(contentOf(out.path()), "old\n");
-    EXPECT_TRUE(besides(out.path()).empty());
+    EXPECT_EQ(fileContent(out.path()), "old\n");
+    EXPECT_TRUE(entriesBeside(out.path()).empty());
   }
 }
 
@@ -108,7 +86,7 @@ RunResult runIntoAClosedPipe(const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.err = contentOf(err.path());
+  result.err = fileContent(err.path());
   return result;
 }
 

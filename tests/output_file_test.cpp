@@ -18,29 +18,6 @@
 namespace borehole {
 namespace {
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string baseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// The names in path's folder that begin with "." and path's own name: the
-// temporaries written beside it.
-std::vector<std::string> temporariesOf(const std::string& path) {
-  std::vector<std::string> found;
-  const std::string prefix = "." + baseOf(path);
-  DIR* folder = ::opendir(folderOf(path).c_str());
-  while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
-    if (std::string(entry->d_name).rfind(prefix, 0) == 0) found.push_back(entry->d_name);
-  }
-  if (folder) ::closedir(folder);
-  return found;
-}
-
 const std::string kRecords(100000, 'r');  // more than one block of the buffer
 
 TEST(OutputFile, ReplacesTheFileOnlyWhenCommitted) {
@@ -49,12 +26,12 @@ TEST(OutputFile, ReplacesTheFileOnlyWhenCommitted) {
   {
     OutputFile out(file.path());
     out.stream() << kRecords;
-    EXPECT_EQ(contentOf(file.path()), "old\n");  // not yet
-    EXPECT_EQ(temporariesOf(file.path()).size(), 1u);
+    EXPECT_EQ(fileContent(file.path()), "old\n");  // not yet
+    EXPECT_EQ(entriesBeside(file.path()).size(), 1u);
     out.commit();
   }
-  EXPECT_EQ(contentOf(file.path()), kRecords);
-  EXPECT_TRUE(temporariesOf(file.path()).empty());
+  EXPECT_EQ(fileContent(file.path()), kRecords);
+  EXPECT_TRUE(entriesBeside(file.path()).empty());
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);  // the mode of the file it replaced
@@ -67,8 +44,8 @@ TEST(OutputFile, ARunThatEndsBeforeItsCommitLeavesTheOldFileAndNoTemporary) {
     out.stream() << kRecords;
     out.stream().flush();
   }
-  EXPECT_EQ(contentOf(file.path()), "old\n");
-  EXPECT_TRUE(temporariesOf(file.path()).empty());
+  EXPECT_EQ(fileContent(file.path()), "old\n");
+  EXPECT_TRUE(entriesBeside(file.path()).empty());
 }
 
 TEST(OutputFile, WritesThroughASymbolicLinkAndKeepsIt) {
@@ -83,7 +60,7 @@ TEST(OutputFile, WritesThroughASymbolicLinkAndKeepsIt) {
   struct stat info {};
   EXPECT_EQ(::lstat(link.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(contentOf(target.path()), "new\n");
+  EXPECT_EQ(fileContent(target.path()), "new\n");
   ::unlink(link.c_str());
 }
 

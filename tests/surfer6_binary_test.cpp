@@ -131,7 +131,7 @@ TEST(Surfer6Binary, RefusesHeadersThatCannotServe) {
 }
 
 TEST(Surfer6Binary, RefusesTheFixtureCutAtEveryByte) {
-  const std::string bytes = fileBytes(formatFixture("surfer6.grd"));
+  const std::string bytes = fileContent(formatFixture("surfer6.grd"));
   ASSERT_EQ(bytes.size(), 104u);
   const struct {
     const char* name;

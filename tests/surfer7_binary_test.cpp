@@ -232,7 +232,7 @@ TEST(Surfer7Binary, RefusesLayoutsThatCannotServe) {
 }
 
 TEST(Surfer7Binary, RefusesTheFixtureCutAtEveryByte) {
-  const std::string bytes = fileBytes(formatFixture("surfer7.grd"));
+  const std::string bytes = fileContent(formatFixture("surfer7.grd"));
   ASSERT_EQ(bytes.size(), 196u);  // DSRB 0-11, GRID 12-91, DATA 92-195
   const struct {
     const char* where;

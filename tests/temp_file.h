@@ -1,11 +1,15 @@
 // Test helper: text written to a file that is removed when the helper goes.
 #pragma once
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace borehole {
 
@@ -38,5 +42,28 @@ private:
   }
   std::string path_;
 };
+
+// The bytes of the file at path; "" when it cannot be read.
+inline std::string fileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The other entries of path's folder whose names hold path's own name: the
+// temporaries a write beside it would leave.
+inline std::vector<std::string> entriesBeside(const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string base = path.substr(path.rfind('/') + 1);
+  std::vector<std::string> found;
+  DIR* dir = ::opendir(folder.c_str());
+  while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+    const std::string name = entry->d_name;
+    if (name != base && name.find(base) != std::string::npos) found.push_back(name);
+  }
+  if (dir) ::closedir(dir);
+  return found;
+}
 
 }  // namespace borehole

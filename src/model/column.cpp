@@ -115,13 +115,22 @@ std::string nodeWords(int32_t node, const GridLattice& lattice) {
 
 SliceGrid readSlice(const SliceTable& table, int k, std::size_t count,
                     const std::function<Location(std::size_t)>& locationAt, Method method,
-                    ReadBuffers& buffers, std::vector<InputWarning>& warnings) {
+                    ReadBuffers& buffers, std::vector<InputWarning>& warnings,
+                    const std::vector<SliceGrid>& before) {
   const std::unique_ptr<GridSource> source = openSlice(table, k, buffers);
   SliceGrid grid;
   grid.path = table.gridPaths[static_cast<std::size_t>(k)];
   grid.format = source->formatName();
   grid.lattice = source->lattice();
-  Wanted wanted = wantedNodes(grid.lattice, count, locationAt, method);
+  // A lattice an earlier slice has needs the same nodes: located once.
+  Wanted wanted;
+  const auto same = std::find_if(before.begin(), before.end(),
+                                 [&](const SliceGrid& g) { return g.lattice == grid.lattice; });
+  if (same != before.end()) {
+    wanted = {same->nodes, same->used};
+  } else {
+    wanted = wantedNodes(grid.lattice, count, locationAt, method);
+  }
   std::vector<NodeValue> read;
   try {
     source->readNodes(wanted.nodes, read);
@@ -153,6 +162,7 @@ SliceGrid readSlice(const SliceTable& table, int k, std::size_t count,
     grid.blank.push_back(blank ? 1 : 0);
   }
   grid.nodes = std::move(wanted.nodes);
+  grid.used = std::move(wanted.used);
   return grid;
 }
 
@@ -246,7 +256,8 @@ Borehole readBorehole(const SliceTable& table, std::size_t count,
   Borehole borehole;
   borehole.method = method;
   for (int k = 0; k < table.numLayers; ++k) {
-    SliceGrid grid = readSlice(table, k, count, locationAt, method, buffers, borehole.warnings);
+    SliceGrid grid = readSlice(table, k, count, locationAt, method, buffers, borehole.warnings,
+                               borehole.slices);
     grid.latticeOf = k;
     for (int j = 0; j < k; ++j) {
       if (borehole.slices[static_cast<std::size_t>(j)].lattice == grid.lattice) {

@@ -54,6 +54,7 @@ struct SliceGrid {
   std::vector<int32_t> nodes;   // the nodes the locations use, ascending
   std::vector<double> values;   // their values
   std::vector<uint8_t> blank;   // whether each is blank
+  std::vector<uint8_t> used;    // whether the method reads each (not only the band)
 };
 
 class Borehole {
