@@ -15,13 +15,14 @@ namespace {
 struct Version {
   const char* name;
   ScanStop (*scan)(const char*, std::size_t, FieldScanState&, uint64_t);
+  ScanStop (*tally)(const char*, std::size_t, FieldScanState&, FieldScanState*, unsigned);
 };
 
 std::vector<Version> versions() {
-  std::vector<Version> all = {{"bytes", scanFieldsBytes}};
-  if (fieldScanHasSse2()) all.push_back({"sse2", scanFieldsSse2});
-  if (fieldScanHasAvx2()) all.push_back({"avx2", scanFieldsAvx2});
-  all.push_back({"chosen", scanFields});
+  std::vector<Version> all = {{"bytes", scanFieldsBytes, tallyFieldsBytes}};
+  if (fieldScanHasSse2()) all.push_back({"sse2", scanFieldsSse2, tallyFieldsSse2});
+  if (fieldScanHasAvx2()) all.push_back({"avx2", scanFieldsAvx2, tallyFieldsAvx2});
+  all.push_back({"chosen", scanFields, tallyFields});
   return all;
 }
 
@@ -128,6 +129,42 @@ TEST(FieldScan, VectorVersionsAgreeWithTheByteLoopOnRandomText) {
         ASSERT_EQ(mine.prevSeparator, reference.prevSeparator);
         if (got.kind != ScanStopKind::field) break;
         at += got.offset + 1;
+      }
+    }
+  }
+}
+
+// A tally ends where a scan that asks for no field ends, and each of its
+// marks holds the state that the byte loop has reached at the mark.
+TEST(FieldScan, TallyMarksHoldTheStateAtTheirOffsets) {
+  std::mt19937 rng(20261216);
+  const char alphabet[] = "  ,\n\r1a7.";
+  for (int round = 0; round < 1000; ++round) {
+    const std::size_t n = rng() % 700;
+    std::string text(n + 1, ' ');
+    for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+    if (rng() % 4 == 0 && n > 0) text[rng() % n] = '\t';
+    const bool startSeparated = rng() % 2 == 0;
+    const auto shift = static_cast<unsigned>(6 + rng() % 3);
+    for (const Version& version : versions()) {
+      SCOPED_TRACE(std::string(version.name) + ", round " + std::to_string(round) + ", marks every " +
+                   std::to_string(1u << shift));
+      std::vector<FieldScanState> marks((n >> shift) + 1, FieldScanState{999, 999, false});
+      FieldScanState state, whole;
+      state.prevSeparator = whole.prevSeparator = startSeparated;
+      const ScanStop got = version.tally(text.data(), n, state, marks.data(), shift);
+      const ScanStop want = scanFieldsBytes(text.data(), n, whole, UINT64_MAX);
+      ASSERT_EQ(got.kind, want.kind);
+      ASSERT_EQ(got.offset, want.offset);
+      ASSERT_EQ(state.fields, whole.fields);
+      ASSERT_EQ(state.lineEnds, whole.lineEnds);
+      for (std::size_t k = 0; (k << shift) < got.offset; ++k) {
+        FieldScanState reached;
+        reached.prevSeparator = startSeparated;
+        scanFieldsBytes(text.data(), k << shift, reached, UINT64_MAX);
+        ASSERT_EQ(marks[k].fields, reached.fields) << "mark " << k;
+        ASSERT_EQ(marks[k].lineEnds, reached.lineEnds) << "mark " << k;
+        ASSERT_EQ(marks[k].prevSeparator, reached.prevSeparator) << "mark " << k;
       }
     }
   }

@@ -249,9 +249,10 @@ TEST(SurferTextScan, EveryChunkSizeGivesWhatTheWholeTextGives) {
   }
 }
 
-TEST(SurferTextScan, TwoThreadsSplitAnywhereGiveWhatTheWholeTextGives) {
-  const std::size_t chunks[] = {1, 3, 7, 64, 100, 4096};
-  const int64_t steps[] = {1, 2, 5, 17, 64, 0};
+// With two threads taking chunks in turn, every chunk boundary is a hand-over
+// from one thread to the other; chunks of every size up to the text's put
+// one at every position.
+TEST(SurferTextScan, TwoThreadsAtEveryChunkSizeGiveWhatTheWholeTextGives) {
   uint32_t seed = 100;
   for (const Mix& mix : kMixes) {
     Generator generator(mix, seed++);
@@ -260,14 +261,13 @@ TEST(SurferTextScan, TwoThreadsSplitAnywhereGiveWhatTheWholeTextGives) {
       TempFile file(g.text, ".grd");
       const Whole whole = readWhole(file);
       std::mt19937 rng(seed * 31 + static_cast<uint32_t>(round));
-      for (std::size_t split = g.headerBytes; split <= g.text.size(); ++split) {
-        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", split at " +
-                     std::to_string(split));
+      for (std::size_t chunk = 1; chunk <= g.text.size() - g.headerBytes + 1; ++chunk) {
+        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", chunk " +
+                     std::to_string(chunk));
         ScanOptions options;
-        options.splitAt = static_cast<int64_t>(split);
-        options.chunkBytes = chunks[split % 6];
-        options.checkpointBytes = steps[(split / 6) % 6];
-        expectSame(g, file, whole, options, nodesFor(static_cast<int>(split % 5), g.columns * g.rows, rng));
+        options.threads = 2;
+        options.chunkBytes = chunk;
+        expectSame(g, file, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
         if (HasFatalFailure()) return;
       }
     }
@@ -357,9 +357,9 @@ TEST(TextGridRefusals, AHeaderLineOrAFieldOfExactlyTheLimitPasses) {
   EXPECT_EQ(values[1].value, 8.0);
 }
 
-// Whether or not a reading uses it, and on whichever thread's half it lies,
-// a field that is too long is refused when it comes before the last node's
-// end, and ignored after it, as the whole-text reader ignores extra values.
+// Whether or not a reading uses it, and by one thread or two, a field that
+// is too long is refused when it comes before the last node's end, and
+// ignored after it, as the whole-text reader ignores extra values.
 TEST(TextGridRefusals, AFieldTooLongCountsOnlyBeforeTheLastNodesEnd) {
   const std::string header = "DSAA\n2 2\n0 1\n0 1\n0 1\n";  // 21 bytes
   const std::string longField(kMaxFieldBytes + 1, '9');
@@ -368,15 +368,14 @@ TEST(TextGridRefusals, AFieldTooLongCountsOnlyBeforeTheLastNodesEnd) {
   struct Case {
     const char* what;
     const std::string& text;
-    int64_t splitAt;
+    int threads;
     bool refused;
   };
   const Case cases[] = {
-      {"before the last node, one thread", before, -1, true},
-      {"before the last node, in the second half", before, 24, true},
-      {"before the last node, across the split", before, 30000, true},
-      {"after the last node, one thread", after, -1, false},
-      {"after the last node, in the second half", after, 24, false},
+      {"before the last node, one thread", before, 1, true},
+      {"before the last node, two threads", before, 2, true},
+      {"after the last node, one thread", after, 1, false},
+      {"after the last node, two threads", after, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,7 +390,7 @@ TEST(TextGridRefusals, AFieldTooLongCountsOnlyBeforeTheLastNodesEnd) {
     for (const std::size_t chunk : {std::size_t{1000}, std::size_t{1} << 20}) {
       ScanOptions options;
       options.chunkBytes = chunk;
-      options.splitAt = c.splitAt;
+      options.threads = c.threads;
       ReadBuffers buffers;
       auto source = openSurferText(GridFile::open(file.path()), buffers, options);
       std::vector<NodeValue> out;
@@ -534,11 +533,11 @@ TEST(SurferTextScan, ALargeGridReadsTheSameByOneOrTwoThreadsAndReportsProgress) 
   for (int k = 0; k < 500 * 400; ++k) {
     if (whole.getValue(k) != k % 1000 + 0.25) FAIL() << "whole text, node " << k << ": " << whole.getValue(k);
   }
-  for (const int64_t split : {int64_t{-1}, int64_t{1} << 20}) {
-    SCOPED_TRACE(split);
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
     ScanOptions options;
     options.chunkBytes = 4096;
-    options.splitAt = split;
+    options.threads = threads;
     ReadBuffers buffers;
     std::vector<int64_t> reports;
     buffers.progress = [&](int64_t bytes) { reports.push_back(bytes); };

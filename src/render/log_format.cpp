@@ -42,10 +42,6 @@ std::string fixedOr(const std::optional<double>& value, const char* none) {
   return value ? formatLabelNumber(*value) : none;
 }
 
-std::string shortestOr(const std::optional<double>& value) {
-  return value ? shortest(*value) : "";
-}
-
 // A slice read at another node than the heading's (its grid has a lattice
 // of its own), or outside its grid, says so at the end of its row.
 std::string cellNote(const LocationColumn& column, std::size_t k) {
@@ -152,32 +148,86 @@ private:
   const std::optional<double> datum_;
   const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
+  std::string line_;                // the rows of the record being written
 };
+
+// A row's fields appended to one line, which the writer keeps from record
+// to record: a run of many locations allocates little.
+void appendShortest(std::string& line, double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, result.ptr);
+}
+
+void appendShortestOr(std::string& line, const std::optional<double>& value) {
+  if (value) appendShortest(line, *value);
+}
+
+template <class Integer>
+void appendInteger(std::string& line, Integer value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, result.ptr);
+}
+
+void appendSpan(std::string& line, const std::optional<Span>& span) {
+  if (span) {
+    appendShortest(line, span->first);
+    line += ',';
+    appendShortest(line, span->second);
+  } else {
+    line += ',';
+  }
+}
 
 void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
   const int n = table_.numberLayers;
-  const std::string where = shortest(column.at.x) + "," + shortest(column.at.y) + ",";
   const std::string id = csvField(site.name);
   const std::vector<SliceReading> readings = readingsOf(column, n);
+  std::string& line = line_;
+  line.clear();
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
+    appendShortest(line, column.at.x);
+    line += ',';
+    appendShortest(line, column.at.y);
+    line += ',';
     // Each slice's cell on its own grid.
-    const auto& cell = column.slices[i].cell;
-    out_ << where
-         << (cell ? std::to_string(cell->column) + "," + std::to_string(cell->row) + "," +
-                        std::to_string(cell->nodeIndex) + ","
-                  : std::string(",,,"))
-         << k << ',' << names_[i] << ',' << shortestOr(r.value) << ','
-         << shortestOr(r.thickness) << ',' << statusName(r.status) << ','
-         << (r.band ? shortest(r.band->first) + "," + shortest(r.band->second) : ",") << ','
-         << (r.thicknessBand
-                 ? shortest(r.thicknessBand->first) + "," + shortest(r.thicknessBand->second)
-                 : ",")
-         << ',' << id << ',' << shortestOr(depthOf(readings, i, datum_));
-    if (section_) out_ << ',' << shortestOr(site.distance);
-    out_ << '\n';
+    if (const auto& cell = column.slices[i].cell) {
+      appendInteger(line, cell->column);
+      line += ',';
+      appendInteger(line, cell->row);
+      line += ',';
+      appendInteger(line, cell->nodeIndex);
+      line += ',';
+    } else {
+      line += ",,,";
+    }
+    appendInteger(line, k);
+    line += ',';
+    line += names_[i];
+    line += ',';
+    appendShortestOr(line, r.value);
+    line += ',';
+    appendShortestOr(line, r.thickness);
+    line += ',';
+    line += statusName(r.status);
+    line += ',';
+    appendSpan(line, r.band);
+    line += ',';
+    appendSpan(line, r.thicknessBand);
+    line += ',';
+    line += id;
+    line += ',';
+    appendShortestOr(line, depthOf(readings, i, datum_));
+    if (section_) {
+      line += ',';
+      appendShortestOr(line, site.distance);
+    }
+    line += '\n';
   }
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 class SvgWriter : public LogWriter {

@@ -1,6 +1,6 @@
 // libFuzzer target: the streaming scan against the whole-text reader on any
-// bytes. The first four bytes choose the chunk size, the split point and the
-// second thread's checkpoint step; the rest is the grid file.
+// bytes. The first four bytes choose the chunk size, one thread or two, and
+// which nodes are asked for; the rest is the grid file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ Outcome whole(const char* text, std::size_t size) {
   return o;
 }
 
-void scan(const ScanOptions& options, std::size_t length, Outcome& o) {
+void scan(const ScanOptions& options, std::size_t length, unsigned every, Outcome& o) {
   ReadBuffers buffers;
   std::unique_ptr<GridSource> source;
   try {
@@ -81,8 +81,8 @@ void scan(const ScanOptions& options, std::size_t length, Outcome& o) {
   // than the text has bytes is refused for too few values whichever nodes
   // are asked for, so no more are asked for than the text could hold.
   const auto count = std::min(static_cast<std::size_t>(lattice.nodeCount()), length + 1);
-  std::vector<int32_t> nodes(count);
-  for (std::size_t k = 0; k < nodes.size(); ++k) nodes[k] = static_cast<int32_t>(k);
+  std::vector<int32_t> nodes;
+  for (std::size_t k = 0; k < count; k += every) nodes.push_back(static_cast<int32_t>(k));
   std::vector<NodeValue> out;
   try {
     source->readNodes(nodes, out);
@@ -107,9 +107,10 @@ bool same(const Outcome& a, const Outcome& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   ScanOptions options;
-  options.chunkBytes = 1 + data[0] % 80;
-  options.splitAt = data[1] & 1 ? -1 : data[1] / 2 + data[2];
-  options.checkpointBytes = 1 + data[3] % 40;
+  options.chunkBytes = 1 + (data[0] | data[2] << 8) % 300;
+  options.threads = 1 + (data[1] & 1);
+  // Every node, or every second, third ... sixth.
+  const unsigned every = 1 + data[3] % 6;
   const char* text = reinterpret_cast<const char*>(data + 4);
   const std::size_t length = size - 4;
   FILE* file = std::fopen(gridPath().c_str(), "wb");
@@ -117,9 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(text, 1, length, file);
   std::fclose(file);
 
-  const Outcome expected = whole(text, length);
+  Outcome expected = whole(text, length);
+  if (!expected.refused && every > 1) {
+    std::vector<double> taken;
+    for (std::size_t k = 0; k < expected.values.size(); k += every) taken.push_back(expected.values[k]);
+    expected.values = taken;
+  }
   Outcome got;
-  scan(options, length, got);
+  scan(options, length, every, got);
   if (!same(expected, got)) __builtin_trap();
   std::remove(gridPath().c_str());
   return 0;

@@ -6,6 +6,8 @@ namespace borehole {
 namespace {
 
 using ScanFunction = ScanStop (*)(const char*, std::size_t, FieldScanState&, uint64_t);
+using TallyFunction = ScanStop (*)(const char*, std::size_t, FieldScanState&, FieldScanState*,
+                                   unsigned);
 
 ScanFunction chooseScan() {
   if (fieldScanHasAvx2()) return scanFieldsAvx2;
@@ -13,10 +15,21 @@ ScanFunction chooseScan() {
   return scanFieldsBytes;
 }
 
+TallyFunction chooseTally() {
+  if (fieldScanHasAvx2()) return tallyFieldsAvx2;
+  if (fieldScanHasSse2()) return tallyFieldsSse2;
+  return tallyFieldsBytes;
+}
+
 }  // namespace
 
 ScanStop scanFieldsBytes(const char* p, std::size_t n, FieldScanState& state, uint64_t until) {
   return scanBytes(p, n, state, until);
+}
+
+ScanStop tallyFieldsBytes(const char* p, std::size_t n, FieldScanState& state,
+                          FieldScanState* marks, unsigned markShift) {
+  return scanBytes(p, n, state, UINT64_MAX, EveryMarks{marks, markShift});
 }
 
 bool fieldScanHasSse2() {
@@ -41,6 +54,12 @@ bool fieldScanHasAvx2() {
 ScanStop scanFields(const char* p, std::size_t n, FieldScanState& state, uint64_t until) {
   static const ScanFunction chosen = chooseScan();
   return chosen(p, n, state, until);
+}
+
+ScanStop tallyFields(const char* p, std::size_t n, FieldScanState& state, FieldScanState* marks,
+                     unsigned markShift) {
+  static const TallyFunction chosen = chooseTally();
+  return chosen(p, n, state, marks, markShift);
 }
 
 }  // namespace borehole

@@ -40,12 +40,25 @@ struct ScanStop {
 // offset + 1), with the same state.
 ScanStop scanFields(const char* p, std::size_t n, FieldScanState& state, uint64_t until);
 
-// The versions scanFields chooses from, for tests: each gives what
-// scanFieldsBytes gives. The vector versions exist only where the CPU can
-// have them (fieldScanHasSse2, fieldScanHasAvx2).
+// Scans [p, p + n) as scanFields does with no field to stop at (to a TAB or
+// the end), and keeps the state at every offset k * 2^markShift up to where
+// it stops in marks[k] (markShift of 6 or more): a scan resumed from such an
+// offset with that state finds what this one found.
+ScanStop tallyFields(const char* p, std::size_t n, FieldScanState& state, FieldScanState* marks,
+                     unsigned markShift);
+
+// The versions scanFields and tallyFields choose from, for tests: each
+// gives what the Bytes version gives. The vector versions exist only where
+// the CPU can have them (fieldScanHasSse2, fieldScanHasAvx2).
 ScanStop scanFieldsBytes(const char* p, std::size_t n, FieldScanState& state, uint64_t until);
 ScanStop scanFieldsSse2(const char* p, std::size_t n, FieldScanState& state, uint64_t until);
 ScanStop scanFieldsAvx2(const char* p, std::size_t n, FieldScanState& state, uint64_t until);
+ScanStop tallyFieldsBytes(const char* p, std::size_t n, FieldScanState& state,
+                          FieldScanState* marks, unsigned markShift);
+ScanStop tallyFieldsSse2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift);
+ScanStop tallyFieldsAvx2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift);
 bool fieldScanHasSse2();
 bool fieldScanHasAvx2();
 

@@ -46,6 +46,11 @@ ScanStop scanFieldsAvx2(const char* p, std::size_t n, FieldScanState& state, uin
   return scanBlocks(p, n, state, until, classifyAvx2);
 }
 
+ScanStop tallyFieldsAvx2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift) {
+  return scanBlocks(p, n, state, UINT64_MAX, classifyAvx2, EveryMarks{marks, markShift});
+}
+
 }  // namespace borehole
 
 #else
@@ -55,6 +60,11 @@ namespace borehole {
 // Never chosen without AVX2 (fieldScanHasAvx2 is false); the byte loop stands in.
 ScanStop scanFieldsAvx2(const char* p, std::size_t n, FieldScanState& state, uint64_t until) {
   return scanFieldsBytes(p, n, state, until);
+}
+
+ScanStop tallyFieldsAvx2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift) {
+  return tallyFieldsBytes(p, n, state, marks, markShift);
 }
 
 }  // namespace borehole

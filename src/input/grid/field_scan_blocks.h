@@ -49,9 +49,25 @@ inline unsigned selectBit(uint64_t x, unsigned k) {
 // The bits below bit n, n < 64.
 inline uint64_t bitsBelow(unsigned n) { return (uint64_t{1} << n) - 1; }
 
+// Where a scan records its state: nowhere (a plain scan), or at every
+// 2^shift bytes (a tally, shift >= 6 so that marks fall on block starts).
+struct NoMarks {
+  void at(std::size_t, uint64_t, uint64_t, bool) const {}
+};
+struct EveryMarks {
+  FieldScanState* marks;
+  unsigned shift;
+  void at(std::size_t i, uint64_t fields, uint64_t lineEnds, bool prevSeparator) const {
+    if ((i & ((std::size_t{1} << shift) - 1)) == 0) marks[i >> shift] = {fields, lineEnds, prevSeparator};
+  }
+};
+
 // The reference: byte by byte, by the tokenizer's own rule.
-inline ScanStop scanBytes(const char* p, std::size_t n, FieldScanState& s, uint64_t until) {
+template <class Marks = NoMarks>
+inline ScanStop scanBytes(const char* p, std::size_t n, FieldScanState& s, uint64_t until,
+                          Marks marks = {}) {
   for (std::size_t i = 0; i < n; ++i) {
+    marks.at(i, s.fields, s.lineEnds, s.prevSeparator);
     const char c = p[i];
     if (c == '\t') return {i, ScanStopKind::tab};
     const bool separator = separatesFields(c, p[i + 1]);
@@ -67,13 +83,14 @@ inline ScanStop scanBytes(const char* p, std::size_t n, FieldScanState& s, uint6
 
 // The same over blocks, classify giving the masks of 64 bytes; the tail of
 // fewer than 64 bytes goes byte by byte.
-template <class Classify>
+template <class Classify, class Marks = NoMarks>
 ScanStop scanBlocks(const char* p, std::size_t n, FieldScanState& s, uint64_t until,
-                    Classify classify) {
+                    Classify classify, Marks marks = {}) {
   uint64_t carry = s.prevSeparator ? 1 : 0;  // bit 0 of the next block's "separator before"
   uint64_t fields = s.fields, lineEnds = s.lineEnds;
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
+    marks.at(i, fields, lineEnds, carry != 0);
     const BlockMasks m = classify(p + i);
     const uint64_t nextLf = p[i + 64] == '\n' ? 1 : 0;
     const uint64_t separator = m.separator | (m.cr & ((m.lineEnd >> 1) | (nextLf << 63)));
@@ -105,6 +122,7 @@ ScanStop scanBlocks(const char* p, std::size_t n, FieldScanState& s, uint64_t un
   s.fields = fields;
   s.lineEnds = lineEnds;
   s.prevSeparator = carry != 0;
+  if (i < n) marks.at(i, fields, lineEnds, carry != 0);
   ScanStop tail = scanBytes(p + i, n - i, s, until);
   tail.offset += i;
   return tail;

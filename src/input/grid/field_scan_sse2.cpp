@@ -35,6 +35,11 @@ ScanStop scanFieldsSse2(const char* p, std::size_t n, FieldScanState& state, uin
   return scanBlocks(p, n, state, until, classifySse2);
 }
 
+ScanStop tallyFieldsSse2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift) {
+  return scanBlocks(p, n, state, UINT64_MAX, classifySse2, EveryMarks{marks, markShift});
+}
+
 }  // namespace borehole
 
 #else
@@ -44,6 +49,11 @@ namespace borehole {
 // Never chosen off x86-64 (fieldScanHasSse2 is false); the byte loop stands in.
 ScanStop scanFieldsSse2(const char* p, std::size_t n, FieldScanState& state, uint64_t until) {
   return scanFieldsBytes(p, n, state, until);
+}
+
+ScanStop tallyFieldsSse2(const char* p, std::size_t n, FieldScanState& state,
+                         FieldScanState* marks, unsigned markShift) {
+  return tallyFieldsBytes(p, n, state, marks, markShift);
 }
 
 }  // namespace borehole
