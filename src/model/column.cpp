@@ -195,26 +195,39 @@ bool LocationColumn::inside() const {
 
 LocationColumn Borehole::columnAt(Location at) const {
   LocationColumn column{at, std::nullopt, {}};
-  for (const SliceGrid& grid : slices) {
+  column.slices.reserve(slices.size());
+  // Where the location falls on each lattice, and the entries of its nodes
+  // in the nodes read: found once for the first slice with that lattice
+  // (latticeOf), whose later slices share its nodes.
+  struct Placed {
+    std::optional<Place> place;
+    long entries[5] = {-1, -1, -1, -1, -1};
+    bool found = false;
+  };
+  std::vector<Placed> placed(slices.size());
+  for (std::size_t k = 0; k < slices.size(); ++k) {
+    const SliceGrid& grid = slices[k];
+    const auto first = static_cast<std::size_t>(grid.latticeOf);
+    Placed& p = placed[first];
+    if (first == k) {
+      p.place = placeOn(at, grid.lattice, method);
+      if (p.place) {
+        p.entries[0] = indexOf(grid, p.place->cell.nodeIndex);
+        for (std::size_t c = 0; c < 4; ++c) p.entries[c + 1] = indexOf(grid, p.place->corners.nodes[c]);
+        p.found = std::all_of(std::begin(p.entries), std::end(p.entries), [](long e) { return e >= 0; });
+      }
+    }
     SliceAt slice;
     slice.lattice = grid.latticeOf;
-    const auto place = placeOn(at, grid.lattice, method);
-    long entries[5] = {-1, -1, -1, -1, -1};
-    bool found = place.has_value();
-    if (place) {
-      entries[0] = indexOf(grid, place->cell.nodeIndex);
-      for (std::size_t c = 0; c < 4; ++c) entries[c + 1] = indexOf(grid, place->corners.nodes[c]);
-      found = std::all_of(std::begin(entries), std::end(entries), [](long e) { return e >= 0; });
-    }
-    if (found) {
-      slice.cell = place->cell;
-      slice.corners = place->corners;
+    if (p.found) {
+      slice.cell = p.place->cell;
+      slice.corners = p.place->corners;
       for (std::size_t c = 0; c < 4; ++c) {
-        const auto e = static_cast<std::size_t>(entries[c + 1]);
+        const auto e = static_cast<std::size_t>(p.entries[c + 1]);
         slice.cornerValues[c] = grid.values[e];
         slice.cornerBlank[c] = grid.blank[e] != 0;
       }
-      const auto e = static_cast<std::size_t>(entries[0]);
+      const auto e = static_cast<std::size_t>(p.entries[0]);
       if (method == Method::cell) {
         slice.value = grid.values[e];
         slice.blank = grid.blank[e] != 0;

@@ -186,13 +186,15 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
   const std::vector<SliceReading> readings = readingsOf(column, n);
   std::string& line = line_;
   line.clear();
+  appendShortest(line, column.at.x);
+  line += ',';
+  appendShortest(line, column.at.y);
+  line += ',';
+  const std::size_t where = line.size();  // the location's X and Y, at the start of each row
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
-    appendShortest(line, column.at.x);
-    line += ',';
-    appendShortest(line, column.at.y);
-    line += ',';
+    if (k > 0) line.append(line, 0, where);
     // Each slice's cell on its own grid.
     if (const auto& cell = column.slices[i].cell) {
       appendInteger(line, cell->column);
