@@ -57,7 +57,8 @@ struct NodeValue {
 // next so that a stack of grids allocates it once; one slot per thread.
 class ReadBuffers {
 public:
-  // At least size bytes in slot 0 or 1; the content is not kept.
+  // At least size bytes in slot 0 or 1, aligned to 64; the content is not
+  // kept. Throws std::bad_alloc.
   char* get(int slot, std::size_t size);
 
   // When set, a streaming reader calls it now and then (no more than ten
@@ -66,7 +67,10 @@ public:
   std::function<void(int64_t bytesRead)> progress;
 
 private:
-  std::unique_ptr<char[]> data_[2];
+  struct Free {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char, Free> data_[2];
   std::size_t size_[2] = {0, 0};
 };
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
 
@@ -114,7 +114,8 @@ void Scan::work(int slot) {
   const std::size_t marks = markRoom(reader_.chunkBytes());
   char* const buffer = buffers_.get(slot, textBytes + marks * sizeof(FieldScanState));
   ChunkTally tally;
-  tally.marks = new (buffer + textBytes) FieldScanState[marks];
+  tally.marks = reinterpret_cast<FieldScanState*>(buffer + textBytes);
+  std::uninitialized_default_construct_n(tally.marks, marks);
   std::unique_ptr<ProgressTicker> progress;
   if (slot == 0 && buffers_.progress) {
     progress = std::make_unique<ProgressTicker>(buffers_.progress, bytesRead_);
