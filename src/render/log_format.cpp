@@ -148,7 +148,7 @@ private:
   const std::optional<double> datum_;
   const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
-  std::string line_;                // the rows of the record being written
+  std::string where_, line_;        // the record being written: its X and Y, its rows
 };
 
 // A row's fields appended to one line, which the writer keeps from record
@@ -156,7 +156,7 @@ private:
 void appendShortest(std::string& line, double value) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, result.ptr);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 void appendShortestOr(std::string& line, const std::optional<double>& value) {
@@ -167,7 +167,7 @@ template <class Integer>
 void appendInteger(std::string& line, Integer value) {
   char text[24];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, result.ptr);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 void appendSpan(std::string& line, const std::optional<Span>& span) {
@@ -184,17 +184,18 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
   const int n = table_.numberLayers;
   const std::string id = csvField(site.name);
   const std::vector<SliceReading> readings = readingsOf(column, n);
+  // The location's X and Y, at the start of each row.
+  where_.clear();
+  appendShortest(where_, column.at.x);
+  where_ += ',';
+  appendShortest(where_, column.at.y);
+  where_ += ',';
   std::string& line = line_;
   line.clear();
-  appendShortest(line, column.at.x);
-  line += ',';
-  appendShortest(line, column.at.y);
-  line += ',';
-  const std::size_t where = line.size();  // the location's X and Y, at the start of each row
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
-    if (k > 0) line.append(line, 0, where);
+    line += where_;
     // Each slice's cell on its own grid.
     if (const auto& cell = column.slices[i].cell) {
       appendInteger(line, cell->column);
