@@ -4,6 +4,7 @@
 // marks that let a field be found again without counting from the start.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,7 +64,14 @@ void findFields(const ChunkText& chunk, const ChunkTally& tally, std::size_t cou
   for (std::size_t k = 0; k < count; ++k) {
     const uint64_t field = wanted(k);
     const std::size_t before = mark;
-    while (mark + 1 < tally.markCount && tally.marks[mark + 1].fields <= field) ++mark;
+    // The last mark at or before the field: from where the chunk's mean
+    // density puts it (the marks are far apart in memory, so a search that
+    // touches few of them beats a walk or a bisection), then by steps.
+    std::size_t at = static_cast<std::size_t>(field * tally.markCount / tally.fields);
+    at = std::min(std::max(at, mark), tally.markCount - 1);
+    while (at > mark && tally.marks[at].fields > field) --at;
+    while (at + 1 < tally.markCount && tally.marks[at + 1].fields <= field) ++at;
+    mark = at;
     // Resume where the last one was found, unless a mark lies nearer.
     if (!resumed || mark != before) {
       state = tally.marks[mark];
