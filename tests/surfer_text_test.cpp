@@ -1,6 +1,6 @@
 // The streaming reader of text grids against the whole-text reader: the same
-// values and refusals however the file is cut into chunks and wherever the
-// two threads split it; and the refusals of endless or absurd input.
+// values and refusals however the file is cut into chunks, by one thread or
+// two, from a file or a pipe; and the refusals of endless or absurd input.
 #include "input/grid/surfer_text.h"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -185,18 +186,19 @@ std::vector<int32_t> nodesFor(int choice, int32_t count, std::mt19937& rng) {
   return nodes;
 }
 
-// One scan against the whole-text reader's result.
-void expectSame(const GridText& g, const TempFile& file, const Whole& whole,
-                const ScanOptions& options, const std::vector<int32_t>& nodes) {
+// One scan of path against the whole-text reader's result; a refusal names
+// path.
+void expectSameAt(const GridText& g, const std::string& path, const Whole& whole,
+                  const ScanOptions& options, const std::vector<int32_t>& nodes) {
   ReadBuffers buffers;
   std::vector<NodeValue> out;
   std::unique_ptr<GridSource> source;
   try {
-    source = openSurferText(GridFile::open(file.path()), buffers, options);
+    source = openSurferText(GridFile::open(path), buffers, options);
     source->readNodes(nodes, out);
   } catch (const InputError& e) {
     ASSERT_TRUE(whole.refused) << "the scan refused: " << e.what();
-    EXPECT_EQ(e.file(), whole.file);
+    EXPECT_EQ(e.file(), path);
     EXPECT_EQ(e.line(), whole.line);
     EXPECT_EQ(e.message(), whole.message);
     return;
@@ -212,6 +214,11 @@ void expectSame(const GridText& g, const TempFile& file, const Whole& whole,
     EXPECT_EQ(out[k].offset, g.fields[node].offset);
     EXPECT_EQ(source->lineOf(out[k].offset), g.fields[node].line);
   }
+}
+
+void expectSame(const GridText& g, const TempFile& file, const Whole& whole,
+                const ScanOptions& options, const std::vector<int32_t>& nodes) {
+  expectSameAt(g, file.path(), whole, options, nodes);
 }
 
 const Mix kMixes[] = {
@@ -272,6 +279,47 @@ TEST(SurferTextScan, TwoThreadsAtEveryChunkSizeGiveWhatTheWholeTextGives) {
       }
     }
   }
+}
+
+// A pipe is read in sequence by one thread, each chunk's last byte and the
+// byte after it carried into the next: the same at every chunk size.
+TEST(SurferTextScan, APipeAtEveryChunkSizeGivesWhatTheWholeTextGives) {
+  // A writer that the scan leaves behind gets EPIPE rather than the signal.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  const std::size_t chunks[] = {1, 2, 3, 7, 64, 65, 129, 1000};
+  uint32_t seed = 200;
+  for (const Mix& mix : kMixes) {
+    Generator generator(mix, seed++);
+    for (int round = 0; round < 2; ++round) {
+      const GridText g = generator.make();
+      TempFile file(g.text, ".grd");
+      const Whole whole = readWhole(file);
+      std::mt19937 rng(seed * 53 + static_cast<uint32_t>(round));
+      for (const std::size_t chunk : chunks) {
+        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", chunk " +
+                     std::to_string(chunk));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::thread writer([&] {
+          std::size_t done = 0;
+          while (done < g.text.size()) {
+            const ssize_t n = ::write(fds[1], g.text.data() + done, g.text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+          }
+          ::close(fds[1]);
+        });
+        ScanOptions options;
+        options.chunkBytes = chunk;
+        const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
+        expectSameAt(g, path, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
+        ::close(fds[0]);
+        writer.join();
+        if (HasFatalFailure()) break;
+      }
+    }
+  }
+  std::signal(SIGPIPE, previous);
 }
 
 // Opens path as the programs will and reads every node.
