@@ -100,16 +100,23 @@ TEST(FieldScan, TheByteAfterTheRangeDecidesAboutAFinalCr) {
   }
 }
 
+// n random bytes of those that matter, a TAB among them now and then, and
+// the byte after them.
+std::string randomText(std::mt19937& rng, std::size_t n) {
+  const char alphabet[] = "  ,\n\r1a7.";
+  std::string text(n + 1, ' ');
+  for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+  if (rng() % 4 == 0 && n > 0) text[rng() % n] = '\t';
+  return text;
+}
+
 // Random texts of the bytes that matter, scanned in random steps: every
 // stop and every state agree with the byte loop's.
 TEST(FieldScan, VectorVersionsAgreeWithTheByteLoopOnRandomText) {
   std::mt19937 rng(20240611);
-  const char alphabet[] = "  ,\n\r1a7.";
   for (int round = 0; round < 3000; ++round) {
     const std::size_t n = rng() % 400;
-    std::string text(n + 1, ' ');
-    for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
-    if (rng() % 4 == 0 && n > 0) text[rng() % n] = '\t';
+    const std::string text = randomText(rng, n);
     const bool startSeparated = rng() % 2 == 0;
     const uint64_t seed = rng();
     for (const Version& version : versions()) {
@@ -138,12 +145,9 @@ TEST(FieldScan, VectorVersionsAgreeWithTheByteLoopOnRandomText) {
 // marks holds the state that the byte loop has reached at the mark.
 TEST(FieldScan, TallyMarksHoldTheStateAtTheirOffsets) {
   std::mt19937 rng(20261216);
-  const char alphabet[] = "  ,\n\r1a7.";
   for (int round = 0; round < 1000; ++round) {
     const std::size_t n = rng() % 700;
-    std::string text(n + 1, ' ');
-    for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
-    if (rng() % 4 == 0 && n > 0) text[rng() % n] = '\t';
+    const std::string text = randomText(rng, n);
     const bool startSeparated = rng() % 2 == 0;
     const auto shift = static_cast<unsigned>(6 + rng() % 3);
     for (const Version& version : versions()) {

@@ -235,50 +235,53 @@ const Mix kMixes[] = {
     {"everything at once", 40, 40, 30, 30, 10, 40, 2, 2, 30},
 };
 
-TEST(SurferTextScan, EveryChunkSizeGivesWhatTheWholeTextGives) {
-  const std::size_t chunks[] = {1, 2, 3, 4, 5, 7, 8, 13, 31, 63, 64, 65, 127, 128, 129, 1000, 1 << 20};
-  uint32_t seed = 1;
+// Calls check(g, file, whole, rng) for rounds texts of every mix, each
+// written to a file and read whole; seed fixes the generators and, with
+// salt, each text's own random numbers. Stops at a fatal failure.
+template <class Check>
+void forEachText(uint32_t seed, int rounds, uint32_t salt, Check check) {
   for (const Mix& mix : kMixes) {
     Generator generator(mix, seed++);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       const GridText g = generator.make();
       TempFile file(g.text, ".grd");
       const Whole whole = readWhole(file);
-      std::mt19937 rng(seed * 977 + static_cast<uint32_t>(round));
-      for (const std::size_t chunk : chunks) {
-        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", chunk " +
-                     std::to_string(chunk));
-        ScanOptions options;
-        options.chunkBytes = chunk;
-        expectSame(g, file, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
-      }
+      std::mt19937 rng(seed * salt + static_cast<uint32_t>(round));
+      SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round));
+      check(g, file, whole, rng);
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
+}
+
+TEST(SurferTextScan, EveryChunkSizeGivesWhatTheWholeTextGives) {
+  const std::size_t chunks[] = {1, 2, 3, 4, 5, 7, 8, 13, 31, 63, 64, 65, 127, 128, 129, 1000, 1 << 20};
+  forEachText(1, 6, 977, [&](const GridText& g, const TempFile& file, const Whole& whole,
+                             std::mt19937& rng) {
+    for (const std::size_t chunk : chunks) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk));
+      ScanOptions options;
+      options.chunkBytes = chunk;
+      expectSame(g, file, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
+    }
+  });
 }
 
 // With two threads taking chunks in turn, every chunk boundary is a hand-over
 // from one thread to the other; chunks of every size up to the text's put
 // one at every position.
 TEST(SurferTextScan, TwoThreadsAtEveryChunkSizeGiveWhatTheWholeTextGives) {
-  uint32_t seed = 100;
-  for (const Mix& mix : kMixes) {
-    Generator generator(mix, seed++);
-    for (int round = 0; round < 3; ++round) {
-      const GridText g = generator.make();
-      TempFile file(g.text, ".grd");
-      const Whole whole = readWhole(file);
-      std::mt19937 rng(seed * 31 + static_cast<uint32_t>(round));
-      for (std::size_t chunk = 1; chunk <= g.text.size() - g.headerBytes + 1; ++chunk) {
-        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", chunk " +
-                     std::to_string(chunk));
-        ScanOptions options;
-        options.threads = 2;
-        options.chunkBytes = chunk;
-        expectSame(g, file, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
-        if (HasFatalFailure()) return;
-      }
+  forEachText(100, 3, 31, [&](const GridText& g, const TempFile& file, const Whole& whole,
+                              std::mt19937& rng) {
+    for (std::size_t chunk = 1; chunk <= g.text.size() - g.headerBytes + 1; ++chunk) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk));
+      ScanOptions options;
+      options.threads = 2;
+      options.chunkBytes = chunk;
+      expectSame(g, file, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
+      if (HasFatalFailure()) return;
     }
-  }
+  });
 }
 
 // A pipe is read in sequence by one thread, each chunk's last byte and the
@@ -287,38 +290,30 @@ TEST(SurferTextScan, APipeAtEveryChunkSizeGivesWhatTheWholeTextGives) {
   // A writer that the scan leaves behind gets EPIPE rather than the signal.
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   const std::size_t chunks[] = {1, 2, 3, 7, 64, 65, 129, 1000};
-  uint32_t seed = 200;
-  for (const Mix& mix : kMixes) {
-    Generator generator(mix, seed++);
-    for (int round = 0; round < 2; ++round) {
-      const GridText g = generator.make();
-      TempFile file(g.text, ".grd");
-      const Whole whole = readWhole(file);
-      std::mt19937 rng(seed * 53 + static_cast<uint32_t>(round));
-      for (const std::size_t chunk : chunks) {
-        SCOPED_TRACE(std::string(mix.what) + ", round " + std::to_string(round) + ", chunk " +
-                     std::to_string(chunk));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        std::thread writer([&] {
-          std::size_t done = 0;
-          while (done < g.text.size()) {
-            const ssize_t n = ::write(fds[1], g.text.data() + done, g.text.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-          }
-          ::close(fds[1]);
-        });
-        ScanOptions options;
-        options.chunkBytes = chunk;
-        const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
-        expectSameAt(g, path, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
-        ::close(fds[0]);
-        writer.join();
-        if (HasFatalFailure()) break;
-      }
+  forEachText(200, 2, 53, [&](const GridText& g, const TempFile&, const Whole& whole,
+                              std::mt19937& rng) {
+    for (const std::size_t chunk : chunks) {
+      SCOPED_TRACE("chunk " + std::to_string(chunk));
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      std::thread writer([&] {
+        std::size_t done = 0;
+        while (done < g.text.size()) {
+          const ssize_t n = ::write(fds[1], g.text.data() + done, g.text.size() - done);
+          if (n <= 0) break;
+          done += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+      });
+      ScanOptions options;
+      options.chunkBytes = chunk;
+      const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
+      expectSameAt(g, path, whole, options, nodesFor(static_cast<int>(chunk % 5), g.columns * g.rows, rng));
+      ::close(fds[0]);
+      writer.join();
+      if (HasFatalFailure()) return;
     }
-  }
+  });
   std::signal(SIGPIPE, previous);
 }
 

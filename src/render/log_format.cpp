@@ -254,9 +254,9 @@ private:
 }  // namespace
 
 std::string shortest(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  std::string text;
+  appendShortest(text, value);
+  return text;
 }
 
 std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,

@@ -34,6 +34,8 @@ public:
 
   // Whether chunks are read at offsets, from any thread in any order.
   bool atOffsets() const { return file_.regular(); }
+  // Where the value section starts, and the size of its chunks.
+  int64_t start() const { return offset_; }
   std::size_t chunkBytes() const { return chunk_; }
   // The bytes a buffer for read needs.
   std::size_t bufferBytes() const { return chunk_ + kSlack; }

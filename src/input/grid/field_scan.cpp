@@ -5,20 +5,17 @@
 namespace borehole {
 namespace {
 
-using ScanFunction = ScanStop (*)(const char*, std::size_t, FieldScanState&, uint64_t);
-using TallyFunction = ScanStop (*)(const char*, std::size_t, FieldScanState&, FieldScanState*,
-                                   unsigned);
+// The versions of one instruction set, chosen together once.
+struct Versions {
+  ScanStop (*scan)(const char*, std::size_t, FieldScanState&, uint64_t);
+  ScanStop (*tally)(const char*, std::size_t, FieldScanState&, FieldScanState*, unsigned);
+};
 
-ScanFunction chooseScan() {
-  if (fieldScanHasAvx2()) return scanFieldsAvx2;
-  if (fieldScanHasSse2()) return scanFieldsSse2;
-  return scanFieldsBytes;
-}
-
-TallyFunction chooseTally() {
-  if (fieldScanHasAvx2()) return tallyFieldsAvx2;
-  if (fieldScanHasSse2()) return tallyFieldsSse2;
-  return tallyFieldsBytes;
+const Versions& chosen() {
+  static const Versions versions = fieldScanHasAvx2()   ? Versions{scanFieldsAvx2, tallyFieldsAvx2}
+                                   : fieldScanHasSse2() ? Versions{scanFieldsSse2, tallyFieldsSse2}
+                                                        : Versions{scanFieldsBytes, tallyFieldsBytes};
+  return versions;
 }
 
 }  // namespace
@@ -52,14 +49,12 @@ bool fieldScanHasAvx2() {
 }
 
 ScanStop scanFields(const char* p, std::size_t n, FieldScanState& state, uint64_t until) {
-  static const ScanFunction chosen = chooseScan();
-  return chosen(p, n, state, until);
+  return chosen().scan(p, n, state, until);
 }
 
 ScanStop tallyFields(const char* p, std::size_t n, FieldScanState& state, FieldScanState* marks,
                      unsigned markShift) {
-  static const TallyFunction chosen = chooseTally();
-  return chosen(p, n, state, marks, markShift);
+  return chosen().tally(p, n, state, marks, markShift);
 }
 
 }  // namespace borehole

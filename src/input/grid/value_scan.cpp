@@ -46,7 +46,7 @@ public:
       : file_(file), buffers_(buffers), options_(options),
         reader_(file, section.offset, section.byteBefore, section.prefix,
                 std::clamp<std::size_t>(options.chunkBytes, 1, kMaxFieldBytes)),
-        chain_(section, nodes, out, lines), sectionOffset_(section.offset) {}
+        chain_(section, nodes, out, lines) {}
 
   void run();
 
@@ -60,7 +60,6 @@ private:
   const ScanOptions& options_;
   ChunkReader reader_;
   ValueChain chain_;
-  int64_t sectionOffset_;
 
   std::atomic<uint64_t> claimed_{0};   // the chunks handed out
   std::atomic<int64_t> bytesRead_{0};
@@ -102,7 +101,7 @@ void Scan::guarded(int slot) {
 int Scan::threadCount() const {
   if (!reader_.atOffsets()) return 1;
   if (options_.threads > 0) return std::min(options_.threads, 2);
-  return file_.size() - sectionOffset_ >= options_.parallelMinBytes ? 2 : 1;
+  return file_.size() - reader_.start() >= options_.parallelMinBytes ? 2 : 1;
 }
 
 // Takes chunks until the chain needs no more: reads and counts one, waits
