@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/grid/grid_source.h"
+#include "grid/grid_source.h"
 
 namespace borehole {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "input/get_projectFile.h"
-#include "input/input_error.h"
+#include "project/get_projectFile.h"
+#include "core/input_error.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
-#include "model/slice_table.h"
-#include "render/borehole_gl.h"
+#include "project/slice_table.h"
+#include "render/gl/borehole_gl.h"
 
 #include "progress_line.h"
 

@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "input/get_projectFile.h"
-#include "input/input_error.h"
-#include "input/location_list.h"
-#include "input/locations.h"
-#include "input/number.h"
+#include "project/get_projectFile.h"
+#include "core/input_error.h"
+#include "sites/location_list.h"
+#include "sites/locations.h"
+#include "core/number.h"
 #include "frame/section_frame.h"
 #include "model/column.h"
 #include "model/section.h"
-#include "model/slice_table.h"
-#include "render/log_format.h"
+#include "project/slice_table.h"
+#include "render/log/log_format.h"
 #include "render/output_file.h"
-#include "render/section_svg.h"
+#include "render/svg/section_svg.h"
 
 #include "progress_line.h"
 

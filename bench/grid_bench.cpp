@@ -14,13 +14,13 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "input/grid/surfer_text.h"
-#include "input/get_projectFile.h"
-#include "input/number.h"
-#include "input/text_file.h"
+#include "support/get_grid.h"
+#include "grid/surfer_text/surfer_text.h"
+#include "project/get_projectFile.h"
+#include "core/number.h"
+#include "core/text_file.h"
 #include "model/column.h"
-#include "model/slice_table.h"
+#include "project/slice_table.h"
 #include "corner_nodes.h"
 #include "stack_writer.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "corner_nodes.h"
-#include "input/grid/surfer_text.h"
-#include "input/input_error.h"
+#include "grid/surfer_text/surfer_text.h"
+#include "core/input_error.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

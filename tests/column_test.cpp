@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
+#include "support/expect_refusal.h"
 #include "model/slice_reading.h"
-#include "temp_file.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

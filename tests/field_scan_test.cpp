@@ -1,6 +1,6 @@
 // The field count: every version (byte loop, SSE2, AVX2) counts the same
 // field starts and LFs and stops at the same TAB and field.
-#include "input/grid/field_scan.h"
+#include "grid/surfer_text/scan/field_scan.h"
 
 #include <gtest/gtest.h>
 

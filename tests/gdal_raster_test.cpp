@@ -1,4 +1,4 @@
-#include "input/grid/gdal_raster.h"
+#include "grid/gdal/gdal_raster.h"
 
 #include <gdal.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "format_fixtures.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/format_fixtures.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

@@ -1,4 +1,4 @@
-#include "input/get_grid.h"
+#include "support/get_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

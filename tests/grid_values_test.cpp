@@ -1,13 +1,13 @@
 // The value section read by two threads gives what one thread would.
-#include "input/grid_values.h"
+#include "support/grid_values.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "temp_file.h"
+#include "support/get_grid.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

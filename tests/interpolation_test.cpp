@@ -6,7 +6,7 @@
 
 #include "model/slice_reading.h"
 
-#include "column_of.h"
+#include "support/column_of.h"
 
 namespace borehole {
 namespace {

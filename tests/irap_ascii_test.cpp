@@ -1,13 +1,13 @@
-#include "input/grid/irap_ascii.h"
+#include "grid/irap/irap_ascii.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "format_fixtures.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/format_fixtures.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

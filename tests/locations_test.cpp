@@ -1,13 +1,13 @@
-#include "input/locations.h"
+#include "sites/locations.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "input/location_list.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "sites/location_list.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

@@ -1,13 +1,13 @@
-#include "render/log_format.h"
+#include "render/log/log_format.h"
 
-#include "column_of.h"
+#include "support/column_of.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "render/svg_format.h"
+#include "render/svg/svg_format.h"
 
 namespace borehole {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
-#include "temp_file.h"
+#include "support/run_program.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

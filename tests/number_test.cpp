@@ -1,4 +1,4 @@
-#include "input/number.h"
+#include "core/number.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

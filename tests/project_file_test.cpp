@@ -1,4 +1,4 @@
-#include "input/get_projectFile.h"
+#include "project/get_projectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "input/input_error.h"
-#include "model/slice_table.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "core/input_error.h"
+#include "project/slice_table.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

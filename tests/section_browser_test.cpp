@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "input/get_projectFile.h"
+#include "support/get_grid.h"
+#include "project/get_projectFile.h"
 #include "model/column.h"
-#include "render/section_svg.h"
-#include "run_program.h"
-#include "window/image.h"
+#include "render/svg/section_svg.h"
+#include "support/run_program.h"
+#include "support/image.h"
 
 namespace borehole {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/section_svg.h"
+#include "render/svg/section_svg.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "input/get_projectFile.h"
+#include "support/get_grid.h"
+#include "project/get_projectFile.h"
 #include "model/column.h"
 
 namespace borehole {

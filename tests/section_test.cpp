@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "input/get_grid.h"
-#include "input/get_projectFile.h"
+#include "support/expect_refusal.h"
+#include "support/get_grid.h"
+#include "project/get_projectFile.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
 

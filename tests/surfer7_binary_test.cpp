@@ -1,4 +1,4 @@
-#include "input/grid/surfer7_binary.h"
+#include "grid/binary/surfer7_binary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "format_fixtures.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/format_fixtures.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

@@ -1,7 +1,7 @@
 // The streaming reader of text grids against the whole-text reader: the same
 // values and refusals however the file is cut into chunks, by one thread or
 // two, from a file or a pipe; and the refusals of endless or absurd input.
-#include "input/grid/surfer_text.h"
+#include "grid/surfer_text/surfer_text.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "expect_refusal.h"
-#include "input/get_grid.h"
-#include "input/grid/text_fields.h"
-#include "input/grid/text_header.h"
-#include "input/grid_values.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/get_grid.h"
+#include "grid/surfer_text/fields.h"
+#include "grid/surfer_text/header.h"
+#include "support/grid_values.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

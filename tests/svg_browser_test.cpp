@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "run_program.h"
+#include "support/run_program.h"
 #include "window/window_picture.h"
 
 namespace borehole {

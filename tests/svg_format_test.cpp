@@ -1,6 +1,6 @@
-#include "render/svg_format.h"
+#include "render/svg/svg_format.h"
 
-#include "column_of.h"
+#include "support/column_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "input/text_file.h"
+#include "core/text_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "expect_refusal.h"
-#include "temp_file.h"
+#include "support/expect_refusal.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/slice_table.h"
+#include "project/slice_table.h"
 
 namespace borehole {
 

@@ -10,7 +10,7 @@
 #include "frame/frame.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
-#include "model/slice_table.h"
+#include "project/slice_table.h"
 
 namespace borehole {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/grid/detect.h"
+#include "grid/open_grid.h"
 
 namespace borehole {
 namespace {

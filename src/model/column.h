@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "input/grid/grid_source.h"
-#include "input/input_error.h"
+#include "grid/grid_source.h"
+#include "core/input_error.h"
 #include "model/interpolation.h"
-#include "model/lattice.h"
-#include "model/slice_table.h"
+#include "model/cell_rule.h"
+#include "project/slice_table.h"
 
 namespace borehole {
 

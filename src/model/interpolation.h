@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "model/lattice.h"
+#include "model/cell_rule.h"
 
 namespace borehole {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "input/input_error.h"
-#include "input/text_file.h"
-#include "input/locations.h"
+#include "core/input_error.h"
+#include "core/text_file.h"
+#include "sites/locations.h"
 
 namespace borehole {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/lattice.h"
+#include "model/cell_rule.h"
 
 namespace borehole {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <streambuf>
 
-#include "input/input_error.h"
+#include "core/input_error.h"
 
 namespace borehole {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "input/grid/surfer6_binary.h"
-#include "input/grid/surfer7_binary.h"
-#include "input/input_error.h"
+#include "grid/binary/surfer6_binary.h"
+#include "grid/binary/surfer7_binary.h"
+#include "core/input_error.h"
 
 namespace {
 

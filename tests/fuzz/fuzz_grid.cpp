@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "input/input_error.h"
+#include "support/get_grid.h"
+#include "core/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   borehole::getGRID grid;

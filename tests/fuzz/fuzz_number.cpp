@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "input/number.h"
+#include "core/number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* first = reinterpret_cast<const char*>(data);

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/get_projectFile.h"
-#include "input/input_error.h"
-#include "model/slice_table.h"
+#include "project/get_projectFile.h"
+#include "core/input_error.h"
+#include "project/slice_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   borehole::getProjectFile reader;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "input/get_grid.h"
-#include "input/grid/surfer_text.h"
-#include "input/input_error.h"
+#include "support/get_grid.h"
+#include "grid/surfer_text/surfer_text.h"
+#include "core/input_error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "image.h"
+#include "support/image.h"
 
 namespace borehole {
 

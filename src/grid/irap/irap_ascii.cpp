@@ -1,0 +1,177 @@
+#include "grid/irap/irap_ascii.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "grid/irap/token_stream.h"
+#include "core/input_error.h"
+#include "core/number.h"
+#include "core/text_format.h"
+
+namespace borehole {
+namespace {
+
+constexpr std::size_t kStreamBytes = 64 * 1024;
+constexpr double kBlank = 9999900;
+
+// The header's first twelve fields, as messages name them; seven more follow.
+enum Field { id, ny, xinc, yinc, xmin, xmax, ymin, ymax, nx, rot, x0, y0, kNamed };
+const char* const kNames[kNamed] = {"-996", "NY",  "XINC", "YINC", "XMIN", "XMAX",
+                                    "YMIN", "YMAX", "NX",   "ROT",  "X0",   "Y0"};
+
+// A field as a refusal of its text names it.
+std::string described(int f) {
+  const char* what = f == ny ? "the number of rows" : f == nx ? "the number of columns"
+                   : f == xinc ? "the spacing of columns" : f == yinc ? "the spacing of rows"
+                   : f == rot ? "the rotation" : nullptr;
+  return what ? std::string(kNames[f]) + " (" + what + ")" : kNames[f];
+}
+
+std::string excerpt(const Token& t) {
+  const std::string text(t.text, std::min<std::size_t>(t.size, 40));
+  return "'" + text + (t.size > 40 || t.cut ? "...'" : "'");
+}
+
+NumberResult<double> numberOf(const Token& t) {
+  auto r = parseDouble(t.text, t.text + t.size);
+  if (t.cut || r.ptr != t.text + t.size) r.status = NumberStatus::none;
+  return r;
+}
+
+class IrapAscii : public GridSource {
+public:
+  IrapAscii(GridFile file, ReadBuffers& buffers)
+      : file_(std::move(file)), tokens_(file_), buffers_(buffers) {
+    tokens_.useBuffer(headerRoom_, sizeof headerRoom_);
+    readHeader();
+    checkHeader();
+  }
+
+  std::string formatName() const override { return "IRAP classic ASCII"; }
+  const GridLattice& lattice() const override { return lattice_; }
+  bool isBlank(double value) const override { return value >= kBlank; }
+
+  void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
+    tokens_.useBuffer(buffers_.get(0, kStreamBytes), kStreamBytes);
+    out.clear();
+    out.reserve(nodes.size());
+    valueLines_.clear();
+    const int64_t wanted = lattice_.nodeCount();
+    int64_t k = 0;
+    std::size_t w = 0;
+    int lastLine = tokens_.line();
+    Token t;
+    for (; k < wanted && tokens_.next(t); ++k) {
+      lastLine = t.line;
+      if (w == nodes.size() || nodes[w] != k) continue;
+      const auto r = numberOf(t);
+      const bool number = r.status != NumberStatus::none;
+      out.push_back({number ? r.value : 0, number, t.offset});
+      valueLines_.emplace_back(t.offset, t.line);
+      ++w;
+    }
+    if (k < wanted) {
+      throw InputError(file_.path(), lastLine,
+                       "found " + std::to_string(k) + " values, the header announces " +
+                           std::to_string(wanted) + " (" + std::to_string(lattice_.ncols) +
+                           " columns x " + std::to_string(lattice_.nrows) + " rows)");
+    }
+  }
+
+  int lineOf(int64_t offset) override {
+    const auto it = std::lower_bound(valueLines_.begin(), valueLines_.end(), std::make_pair(offset, 0));
+    return it != valueLines_.end() && it->first == offset ? it->second : 0;
+  }
+
+private:
+  [[noreturn]] void refuse(int line, const std::string& message) const {
+    throw InputError(file_.path(), line, message);
+  }
+
+  Token nextField(const std::string& name) {
+    Token t;
+    if (!tokens_.next(t)) refuse(tokens_.line(), "the file ends before the header's " + name);
+    return t;
+  }
+
+  void readHeader() {
+    for (int f = id; f < kNamed; ++f) {
+      const Token t = nextField(described(f));
+      fieldLines_[f] = t.line;
+      if (f == id || f == ny || f == nx) {
+        const auto r = parseInt(t.text, t.text + t.size);
+        const bool whole = !t.cut && r.status == NumberStatus::ok && r.ptr == t.text + t.size;
+        if (f == id && !(whole && r.value == -996)) {
+          refuse(t.line, "an IRAP classic ASCII grid starts with -996, found " + excerpt(t));
+        }
+        if (!whole) {
+          refuse(t.line, "expected " + described(f) + " as a whole number from 1 to 2147483647, found " + excerpt(t));
+        }
+        header_[f] = r.value;
+      } else {
+        const auto r = numberOf(t);
+        if (r.status == NumberStatus::none) {
+          refuse(t.line, "expected " + described(f) + " as a number, found " + excerpt(t));
+        }
+        header_[f] = r.value;
+      }
+    }
+    for (int zero = 0; zero < 7; ++zero) nextField("seven fields after Y0");
+  }
+
+  void checkHeader() {
+    lattice_.ncols = static_cast<int32_t>(header_[nx]);
+    lattice_.nrows = static_cast<int32_t>(header_[ny]);
+    lattice_.xMin = header_[xmin];
+    lattice_.xMax = header_[xmax];
+    lattice_.yMin = header_[ymin];
+    lattice_.yMax = header_[ymax];
+    if (lattice_.ncols < 1 || lattice_.nrows < 1 || lattice_.nodeCount() > INT32_MAX) {
+      checkLattice(lattice_, file_.path(), fieldLines_[lattice_.ncols < 1 ? nx : ny]);
+    }
+    if (header_[rot] != 0) {
+      refuse(fieldLines_[rot], "the grid is rotated by " + messageNumber(header_[rot]) +
+                              " degrees (ROT): rotated grids are not read");
+    }
+    checkSpacing(xinc, xmin, xmax, lattice_.ncols, "columns");
+    checkSpacing(yinc, ymin, ymax, lattice_.nrows, "rows");
+    checkLattice(lattice_, file_.path(), fieldLines_[xmin]);
+  }
+
+  // The spacing of an axis must be positive and lead from its first node to
+  // its last: a header whose extent and spacing disagree gives no one grid.
+  void checkSpacing(Field inc, Field first, Field last, int32_t count, const char* what) const {
+    if (count < 2) return;
+    const double step = header_[inc];
+    if (!(step > 0)) {
+      refuse(fieldLines_[inc], std::string(kNames[inc]) + " is " + messageNumber(step) +
+                              ": the spacing of " + what + " must be positive");
+    }
+    const double reached = header_[first] + step * (count - 1);
+    if (!(std::fabs(reached - header_[last]) <= step / 1000)) {
+      refuse(fieldLines_[last], std::string(kNames[last]) + " " + messageNumber(header_[last]) +
+                               " does not fit " + kNames[first] + " " +
+                               messageNumber(header_[first]) + " + " + kNames[inc] + " " +
+                               messageNumber(step) + " x (" + std::to_string(count) +
+                               " - 1) = " + messageNumber(reached));
+    }
+  }
+
+  GridFile file_;
+  TokenStream tokens_;
+  ReadBuffers& buffers_;
+  char headerRoom_[4096];
+  double header_[kNamed] = {};
+  int fieldLines_[kNamed] = {};
+  GridLattice lattice_;
+  std::vector<std::pair<int64_t, int>> valueLines_;  // offset and line of each value read
+};
+
+}  // namespace
+
+std::unique_ptr<GridSource> openIrapAscii(GridFile file, ReadBuffers& buffers) {
+  return std::make_unique<IrapAscii>(std::move(file), buffers);
+}
+
+}  // namespace borehole

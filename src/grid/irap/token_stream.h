@@ -1,0 +1,49 @@
+// The fields of a text grid separated by white space, streamed from the file
+// through a buffer once, each with its byte offset and line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grid/grid_file.h"
+
+namespace borehole {
+
+struct Token {
+  const char* text = nullptr;  // valid until the next call to the stream
+  std::size_t size = 0;
+  int64_t offset = 0;  // of its first byte in the file
+  int line = 0;        // 1-based
+  bool cut = false;    // longer than the buffer: text holds its start only
+};
+
+// Splits the file at runs of white space (space, TAB, LF, VT, FF, CR).
+class TokenStream {
+public:
+  explicit TokenStream(GridFile& file) : file_(file) {}
+
+  // Streams through [buffer, buffer + size) from now on, keeping the bytes
+  // read but not yet handed out (size must hold them). The buffer belongs to
+  // the caller and must stay until the next useBuffer.
+  void useBuffer(char* buffer, std::size_t size);
+
+  // The next token; false at the end of the file. Throws InputError when the
+  // file cannot be read.
+  bool next(Token& token);
+
+  // The line the stream has reached.
+  int line() const { return line_; }
+
+private:
+  bool fill();  // moves the unread bytes to the front, reads more
+
+  GridFile& file_;
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t pos_ = 0, end_ = 0;  // the unread bytes
+  int64_t base_ = 0;               // the file offset of buffer_[0]
+  int line_ = 1;
+  bool skipping_ = false;  // inside a token too long for the buffer
+};
+
+}  // namespace borehole

@@ -1,0 +1,107 @@
+#include "grid/open_grid.h"
+
+#include <cstdio>
+
+#include "grid/grid_file.h"
+#include "grid/irap/irap_ascii.h"
+#include "grid/binary/surfer6_binary.h"
+#include "grid/binary/surfer7_binary.h"
+#include "grid/surfer_text/surfer_text.h"
+#include "core/input_error.h"
+#include "core/number.h"
+#if BOREHOLE_WITH_GDAL
+#include "grid/gdal/gdal_loader.h"
+#endif
+
+namespace borehole {
+namespace {
+
+const char kOwnFormats[] = "Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII";
+
+bool startsWith(const std::string& head, const char* tag) { return head.rfind(tag, 0) == 0; }
+
+// The first field of the text, as IRAP begins: "-996" then white space.
+bool firstFieldIsIrap(const std::string& head) {
+  std::size_t p = 0;
+  while (p < head.size() && isNumberSpace(head[p])) ++p;
+  const std::size_t end = p + 4;
+  return head.compare(p, 4, "-996") == 0 && end < head.size() && isNumberSpace(head[end]);
+}
+
+// No control bytes but white space: a text, whatever its first line says.
+bool looksLikeText(const std::string& head) {
+  for (const char c : head) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && !isNumberSpace(c)) return false;
+    if (u == 0x7f) return false;
+  }
+  return true;
+}
+
+// The first four bytes as a message quotes them: '\x89PNG', 'PK\x03\x04'.
+std::string quoted(const std::string& head) {
+  std::string text = "'";
+  for (std::size_t k = 0; k < head.size() && k < 4; ++k) {
+    const auto u = static_cast<unsigned char>(head[k]);
+    if (u >= 0x20 && u < 0x7f && u != '\\' && u != '\'') {
+      text += head[k];
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", u);
+      text += escape;
+    }
+  }
+  return text + "'";
+}
+
+[[noreturn]] void refuseUnsupported(const GridFile& file) {
+  std::string message = "unsupported grid format (starts with " + quoted(file.head()) +
+                        "): the grids read are " + kOwnFormats;
+  message += BOREHOLE_WITH_GDAL
+                 ? " and the rasters GDAL opens (GeoTIFF, ESRI ASCII, ZMAP+, netCDF, ...)"
+                 : "; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, "
+                   "and this one was built without GDAL";
+  throw InputError(file.path(), 0, message);
+}
+
+std::unique_ptr<GridSource> openText(GridFile file, ReadBuffers& buffers) {
+  if (BOREHOLE_WITH_GDAL || startsWith(file.head(), "DSAA")) {
+    return openSurferText(std::move(file), buffers);
+  }
+  // Without GDAL a raster in text (ESRI ASCII, ZMAP+) lands here: say so.
+  try {
+    return openSurferText(std::move(file), buffers);
+  } catch (const InputError& e) {
+    throw InputError(e.file(), e.line(),
+                     e.message() + " (read as Surfer 6 text: this build reads no ESRI ASCII "
+                                   "or ZMAP+, as it was built with BOREHOLE_WITH_GDAL=OFF)");
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers) {
+  GridFile file = GridFile::open(path);
+  const std::string& head = file.head();
+  if (startsWith(head, "DSAA")) return openSurferText(std::move(file), buffers);
+  if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
+  if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
+  if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
+  std::string failure;
+#if BOREHOLE_WITH_GDAL
+  // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
+  // would be lost to the text reader.
+  if (file.regular()) {
+    GdalOpening gdal = openWithGdal(path);
+    if (gdal.raster) return std::move(gdal.raster);
+    failure = gdal.failure;
+  }
+#endif
+  // A text that GDAL cannot open, even one that a driver of GDAL knows the
+  // look of, is a Surfer text grid with a first line of its own.
+  if (looksLikeText(head)) return openText(std::move(file), buffers);
+  if (!failure.empty()) throw InputError(path, 0, failure);
+  refuseUnsupported(file);
+}
+
+}  // namespace borehole

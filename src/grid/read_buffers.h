@@ -1,0 +1,32 @@
+// The memory a grid is streamed through, kept from one grid to the next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace borehole {
+
+// The room that readers stream a file through, kept from one grid to the
+// next so that a stack of grids allocates it once; one slot per thread.
+class ReadBuffers {
+public:
+  // At least size bytes in slot 0 or 1, aligned to 64; the content is not
+  // kept. Throws std::bad_alloc.
+  char* get(int slot, std::size_t size);
+
+  // When set, a streaming reader calls it now and then (no more than ten
+  // times a second, and once at the end of each grid) with the bytes of the
+  // current grid read so far, from the thread that called readNodes.
+  std::function<void(int64_t bytesRead)> progress;
+
+private:
+  struct Free {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char, Free> data_[2];
+  std::size_t size_[2] = {0, 0};
+};
+
+}  // namespace borehole

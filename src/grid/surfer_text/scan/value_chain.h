@@ -1,0 +1,85 @@
+// The chunks of a text grid's values taken in the text's order, each by its
+// tally: the counts carried from one to the next, the field that crosses
+// from one into the next, and every rule that judges the text as a whole
+// (too few values, a field too long, the text's end at a TAB). The fields
+// that lie inside a chunk are left to whoever holds it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grid/surfer_text/scan/chunk_reader.h"
+#include "grid/surfer_text/scan/chunk_tally.h"
+#include "grid/grid_source.h"
+
+namespace borehole {
+
+// Where a grid's values start, as its header left them.
+struct ValueSection {
+  std::string path;
+  int32_t columns = 0, rows = 0;
+  int64_t offset = 0;     // of the first byte after the header
+  uint64_t lineEnds = 0;  // the LFs before it
+  char byteBefore = 0;    // the byte before it (0 when none)
+  std::string prefix;     // a stream's bytes from offset on that the header took
+};
+
+// The wanted fields of one chunk that lie inside it, for its holder to
+// convert: nodes[from] ... nodes[to - 1], numbered from firstField on.
+struct ChunkShare {
+  std::size_t from = 0, to = 0;
+  uint64_t firstField = 0;  // the field number of the chunk's first field start
+  uint64_t lineEnds = 0;    // the LFs before the chunk
+};
+
+class ValueChain {
+public:
+  // nodes: ascending, each below columns x rows; out and lines: one per node.
+  ValueChain(const ValueSection& section, const std::vector<int32_t>& nodes, NodeValue* out,
+             int32_t* lines);
+
+  // Takes the next chunk in order. Throws InputError when the text holds
+  // too few values or a field longer than kMaxFieldBytes before the last
+  // node's end. Converts the wanted field that runs in from the chunks
+  // before, keeps the one that runs on, and returns the rest of the
+  // chunk's.
+  ChunkShare take(const ChunkText& chunk, const ChunkTally& tally);
+
+  // Whether the last node's field has ended: no chunk after is needed.
+  bool ended() const { return ended_; }
+
+  // Converts the share's fields, which lie inside chunk: from any thread,
+  // each chunk's once.
+  void convert(const ChunkText& chunk, const ChunkTally& tally, const ChunkShare& share) const;
+
+private:
+  // The field that runs from one chunk into the next.
+  struct OpenField {
+    bool active = false;
+    uint64_t index = 0;
+    uint64_t lineEnds = 0;  // the LFs before it
+    int64_t start = 0;      // its offset
+    std::size_t length = 0;  // its bytes so far
+    long slot = -1;          // its place among the nodes, -1 when not wanted
+    std::string text;        // a wanted one's bytes so far
+  };
+
+  bool runIn(const ChunkText& chunk, const ChunkTally& tally);
+  void open(const ChunkText& chunk, const ChunkTally& tally, ChunkShare& share);
+  [[noreturn]] void tooFew(const ChunkText& chunk, const ChunkTally& tally) const;
+
+  const ValueSection& section_;
+  const std::vector<int32_t>& nodes_;
+  NodeValue* out_;
+  int32_t* lines_;
+  uint64_t lastField_;
+  uint64_t fields_ = 0;
+  uint64_t lineEnds_;
+  std::size_t nextSlot_ = 0;
+  OpenField open_;
+  bool ended_ = false;
+};
+
+}  // namespace borehole

@@ -1,0 +1,102 @@
+#include "render/gl/borehole_gl.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include "frame/frame.h"
+
+namespace borehole {
+namespace {
+
+const SliceTable* gTable = nullptr;
+const std::vector<double>* gZValue = nullptr;
+
+constexpr unsigned kWindowCheckMs = 100;
+Display* gDisplay = nullptr;
+Window gWindow = 0;
+bool gWindowMissing = false;
+
+int noteMissingWindow(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow) gWindowMissing = true;
+  return 0;
+}
+
+// Once the window is gone, GLUT's clean-up still names it: nothing to say.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Whether the window still exists: one round trip, its error caught here
+// rather than ending the process.
+bool windowExists() {
+  XSync(gDisplay, False);
+  gWindowMissing = false;
+  const auto previous = XSetErrorHandler(noteMissingWindow);
+  XWindowAttributes attributes;
+  const Status found = XGetWindowAttributes(gDisplay, gWindow, &attributes);
+  XSync(gDisplay, False);
+  XSetErrorHandler(previous);
+  return found != 0 && !gWindowMissing;
+}
+
+void checkWindow(int) {
+  if (windowExists()) {
+    glutTimerFunc(kWindowCheckMs, checkWindow, 0);
+    return;
+  }
+  XSetErrorHandler(ignoreErrors);
+  glutLeaveMainLoop();
+}
+
+}  // namespace
+
+void endWithTheWindow() {
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  gDisplay = glXGetCurrentDisplay();
+  gWindow = glXGetCurrentDrawable();
+  if (gDisplay != nullptr && gWindow != 0) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
+}
+
+void setBoreholeState(const SliceTable* table, const std::vector<double>* zValue) {
+  gTable = table;
+  gZValue = zValue;
+}
+
+void myInit() {
+  glShadeModel(GL_SMOOTH);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+  glClearDepth(1.0);
+}
+
+void RenderString(float x, float y, void* font, const char* string) {
+  // The colour of bitmap text is fixed when the raster position is set.
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glRasterPos2f(x, y);
+  for (const char* c = string; *c != '\0'; ++c) {
+    glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+  }
+}
+
+void showBorehole() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (gTable != nullptr && gZValue != nullptr) {
+    const Frame frame = layoutFrame(*gTable, *gZValue);
+    glBegin(GL_QUADS);
+    for (const Band& band : frame.bands) {
+      glColor4f(band.colour.red, band.colour.green, band.colour.blue, 1.0f);
+      glVertex2f(band.left, band.top);
+      glVertex2f(band.right, band.top);
+      glVertex2f(band.right, band.bottom);
+      glVertex2f(band.left, band.bottom);
+    }
+    glEnd();
+    for (const Label& label : frame.valueLabels) {
+      RenderString(label.x, label.y, GLUT_BITMAP_9_BY_15, label.text.c_str());
+    }
+    for (const Label& label : frame.thicknessLabels) {
+      RenderString(label.x, label.y, GLUT_BITMAP_9_BY_15, label.text.c_str());
+    }
+  }
+  glutSwapBuffers();
+}
+
+}  // namespace borehole

@@ -1,0 +1,135 @@
+#include "render/log/json_log.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace borehole {
+namespace {
+
+using json = nlohmann::json;
+
+// A number as a document's dump writes it (100.0, 1e-05, 1.70141e+38).
+std::string number(double value) { return json(value).dump(); }
+
+std::string numberOr(const std::optional<double>& value) {
+  return value ? number(*value) : "null";
+}
+
+// A string as a document's dump writes it: escaped, and each byte that is
+// not UTF-8 replaced by U+FFFD.
+std::string text(std::string_view value) {
+  return json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string spanOr(const std::optional<Span>& span, bool high) {
+  return span ? number(high ? span->second : span->first) : "null";
+}
+
+class JsonWriter : public LogWriter {
+public:
+  JsonWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
+      : out_(out), table_(table), datum_(settings.datum), along_(settings.along) {}
+
+  void begin(std::size_t count) override;
+  void write(const NamedSite& site, const LocationColumn& column) override;
+  void end() override { out_ << (count_ > 0 ? "\n  ]" : "]") << "\n}\n"; }
+
+private:
+  void writeSlice(const LocationColumn& column, const std::vector<SliceReading>& readings,
+                  std::size_t k);
+
+  std::ostream& out_;
+  const SliceTable& table_;
+  const std::optional<double> datum_;
+  const std::vector<Location> along_;
+  std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
+  std::vector<std::string> sliceColours_;  // "color", likewise
+  std::size_t count_ = 0;
+};
+
+constexpr const char* kSliceIndent = "          ";
+
+void JsonWriter::begin(std::size_t) {
+  for (std::size_t k = 0; k < table_.slName.size(); ++k) {
+    const auto& rgb = table_.colourWritten[k];
+    sliceHeads_.push_back(std::string(kSliceIndent) + "\"slice\": " + std::to_string(k) +
+                          ",\n" + kSliceIndent + "\"name\": " + text(table_.slName[k]) + ",\n");
+    sliceColours_.push_back(std::string(kSliceIndent) + "\"color\": [\n" + kSliceIndent +
+                            "  " + std::to_string(rgb[0]) + ",\n" + kSliceIndent + "  " +
+                            std::to_string(rgb[1]) + ",\n" + kSliceIndent + "  " +
+                            std::to_string(rgb[2]) + "\n" + kSliceIndent + "],\n");
+  }
+  out_ << "{\n  \"project\": " << text(table_.projectPath) << ",\n";
+  if (!along_.empty()) {
+    out_ << "  \"along\": [";
+    for (std::size_t v = 0; v < along_.size(); ++v) {
+      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << number(along_[v].x) << ",\n      "
+           << number(along_[v].y) << "\n    ]";
+    }
+    out_ << "\n  ],\n";
+  }
+  out_ << "  \"locations\": [";
+}
+
+void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
+  out_ << (count_++ > 0 ? ",\n" : "\n") << "    {\n"
+       << "      \"x\": " << number(column.at.x) << ",\n"
+       << "      \"y\": " << number(column.at.y) << ",\n"
+       << "      \"status\": " << (column.cell ? "\"ok\"" : "\"outside\"") << ",\n";
+  if (column.cell) {
+    out_ << "      \"column\": " << column.cell->column << ",\n"
+         << "      \"row\": " << column.cell->row << ",\n"
+         << "      \"node\": " << column.cell->nodeIndex << ",\n";
+  } else {
+    out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
+  }
+  out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
+  if (site.distance) out_ << "      \"distance\": " << number(*site.distance) << ",\n";
+  const int n = table_.numberLayers;
+  if (n == 0) {
+    out_ << "      \"slices\": []\n    }";
+    return;
+  }
+  out_ << "      \"slices\": [";
+  const std::vector<SliceReading> readings = readingsOf(column, n);
+  for (std::size_t k = 0; k < readings.size(); ++k) writeSlice(column, readings, k);
+  out_ << "\n      ]\n    }";
+}
+
+void JsonWriter::writeSlice(const LocationColumn& column,
+                            const std::vector<SliceReading>& readings, std::size_t k) {
+  const SliceReading& r = readings[k];
+  const std::string indent = kSliceIndent;
+  // Each slice's cell on its own grid.
+  const auto& cell = column.slices[k].cell;
+  out_ << (k > 0 ? ",\n" : "\n") << "        {\n"
+       << sliceHeads_[k];
+  if (cell) {
+    out_ << indent << "\"column\": " << cell->column << ",\n"
+         << indent << "\"row\": " << cell->row << ",\n"
+         << indent << "\"node\": " << cell->nodeIndex << ",\n";
+  } else {
+    out_ << indent << "\"column\": null,\n" << indent << "\"row\": null,\n"
+         << indent << "\"node\": null,\n";
+  }
+  out_
+       << indent << "\"value\": " << numberOr(r.value) << ",\n"
+       << indent << "\"thickness\": " << numberOr(r.thickness) << ",\n"
+       << indent << "\"status\": \"" << statusName(r.status) << "\",\n"
+       << sliceColours_[k]
+       << indent << "\"low\": " << spanOr(r.band, false) << ",\n"
+       << indent << "\"high\": " << spanOr(r.band, true) << ",\n"
+       << indent << "\"thickness_low\": " << spanOr(r.thicknessBand, false) << ",\n"
+       << indent << "\"thickness_high\": " << spanOr(r.thicknessBand, true) << ",\n"
+       << indent << "\"depth\": " << numberOr(depthOf(readings, k, datum_)) << "\n"
+       << "        }";
+}
+
+}  // namespace
+
+std::unique_ptr<LogWriter> makeJsonWriter(std::ostream& out, const SliceTable& table,
+                                          const LogSettings& settings) {
+  return std::make_unique<JsonWriter>(out, table, settings);
+}
+
+}  // namespace borehole

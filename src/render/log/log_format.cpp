@@ -1,0 +1,281 @@
+#include "render/log/log_format.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "frame/frame.h"
+#include "render/log/json_log.h"
+#include "render/svg/svg_format.h"
+
+namespace borehole {
+namespace {
+
+// Quoted as RFC 4180 asks when the field holds a comma, a quote or a line
+// break.
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// Columns are lined up by characters, not bytes: UTF-8 continuation bytes
+// take no room.
+std::size_t displayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+std::string pad(const std::string& text, std::size_t width, bool right) {
+  const std::size_t used = displayWidth(text);
+  const std::string fill(width > used ? width - used : 0, ' ');
+  return right ? fill + text : text + fill;
+}
+
+std::string fixedOr(const std::optional<double>& value, const char* none) {
+  return value ? formatLabelNumber(*value) : none;
+}
+
+// A slice read at another node than the heading's (its grid has a lattice
+// of its own), or outside its grid, says so at the end of its row.
+std::string cellNote(const LocationColumn& column, std::size_t k) {
+  const auto& cell = column.slices[k].cell;
+  if (!cell) return "  outside its grid";
+  if (column.cell && column.slices[k].lattice == column.slices[0].lattice) return "";
+  return "  at its grid's column " + std::to_string(cell->column) + ", row " +
+         std::to_string(cell->row) + ", node " + std::to_string(cell->nodeIndex);
+}
+
+class TableWriter : public LogWriter {
+public:
+  TableWriter(std::ostream& out, const SliceTable& table) : out_(out), table_(table) {}
+
+  void begin(std::size_t) override {
+    for (const auto& name : table_.slName) nameWidth_ = std::max(nameWidth_, displayWidth(name));
+  }
+  void write(const NamedSite& site, const LocationColumn& column) override;
+  void end() override {}
+
+private:
+  void writeSlices(const LocationColumn& column);
+
+  std::ostream& out_;
+  const SliceTable& table_;
+  std::size_t nameWidth_ = 4;
+  bool first_ = true;
+};
+
+void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
+  if (!first_) out_ << '\n';
+  first_ = false;
+  out_ << "location ";
+  if (!site.name.empty()) out_ << site.name << ", ";
+  out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
+  if (site.distance) out_ << ", distance " << shortest(*site.distance);
+  out_ << ": ";
+  const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
+                                     [](const SliceAt& s) { return s.cell.has_value(); });
+  if (!anyInside) {
+    out_ << "outside the grid\n";
+    return;
+  }
+  if (column.cell) {
+    out_ << "column " << column.cell->column << ", row " << column.cell->row << ", node "
+         << column.cell->nodeIndex << '\n';
+  } else {
+    out_ << "outside slice 0's grid\n";
+  }
+  writeSlices(column);
+}
+
+void TableWriter::writeSlices(const LocationColumn& column) {
+  const int n = table_.numberLayers;
+  const std::vector<SliceReading> readings = readingsOf(column, n);
+  std::vector<std::string> values, bands, thicknesses;
+  std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
+  for (int k = 0; k < n; ++k) {
+    const SliceReading& r = readings[static_cast<std::size_t>(k)];
+    values.push_back(r.status == SliceStatus::outside ? "outside" : fixedOr(r.value, "blank"));
+    bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
+                                 formatLabelNumber(r.band->second) + "]"
+                           : "[blank]");
+    thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank") : "");
+    valueWidth = std::max(valueWidth, values.back().size());
+    bandWidth = std::max(bandWidth, displayWidth(bands.back()));
+    thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
+  }
+  out_ << "slice  " << pad("name", nameWidth_, false) << "  " << pad("value", valueWidth, true)
+       << "  " << pad("band of the nodes", bandWidth, false) << "  "
+       << pad("thickness", thicknessWidth, true) << '\n';
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    std::string row = pad(std::to_string(k), 5, true) + "  " +
+                      pad(table_.slName[i], nameWidth_, false) + "  " +
+                      pad(values[i], valueWidth, true) + "  " + pad(bands[i], bandWidth, false) +
+                      "  " + pad(thicknesses[i], thicknessWidth, true);
+    if (readings[i].status == SliceStatus::crossing) {
+      row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
+    }
+    row += cellNote(column, i);
+    row.erase(row.find_last_not_of(' ') + 1);
+    out_ << row << '\n';
+  }
+}
+
+class CsvWriter : public LogWriter {
+public:
+  CsvWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
+      : out_(out), table_(table), datum_(settings.datum), section_(!settings.along.empty()) {}
+
+  void begin(std::size_t) override {
+    for (const auto& name : table_.slName) names_.push_back(csvField(name));
+    out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+            "thickness_low,thickness_high,id,depth"
+         << (section_ ? ",distance\n" : "\n");
+  }
+  void write(const NamedSite& site, const LocationColumn& column) override;
+  void end() override {}
+
+private:
+  std::ostream& out_;
+  const SliceTable& table_;
+  const std::optional<double> datum_;
+  const bool section_;
+  std::vector<std::string> names_;  // each slice's, as a field
+  std::string where_, line_;        // the record being written: its X and Y, its rows
+};
+
+// A row's fields appended to one line, which the writer keeps from record
+// to record: a run of many locations allocates little.
+void appendShortest(std::string& line, double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+void appendShortestOr(std::string& line, const std::optional<double>& value) {
+  if (value) appendShortest(line, *value);
+}
+
+template <class Integer>
+void appendInteger(std::string& line, Integer value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+void appendSpan(std::string& line, const std::optional<Span>& span) {
+  if (span) {
+    appendShortest(line, span->first);
+    line += ',';
+    appendShortest(line, span->second);
+  } else {
+    line += ',';
+  }
+}
+
+void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
+  const int n = table_.numberLayers;
+  const std::string id = csvField(site.name);
+  const std::vector<SliceReading> readings = readingsOf(column, n);
+  // The location's X and Y, at the start of each row.
+  where_.clear();
+  appendShortest(where_, column.at.x);
+  where_ += ',';
+  appendShortest(where_, column.at.y);
+  where_ += ',';
+  std::string& line = line_;
+  line.clear();
+  for (int k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const SliceReading& r = readings[i];
+    line += where_;
+    // Each slice's cell on its own grid.
+    if (const auto& cell = column.slices[i].cell) {
+      appendInteger(line, cell->column);
+      line += ',';
+      appendInteger(line, cell->row);
+      line += ',';
+      appendInteger(line, cell->nodeIndex);
+      line += ',';
+    } else {
+      line += ",,,";
+    }
+    appendInteger(line, k);
+    line += ',';
+    line += names_[i];
+    line += ',';
+    appendShortestOr(line, r.value);
+    line += ',';
+    appendShortestOr(line, r.thickness);
+    line += ',';
+    line += statusName(r.status);
+    line += ',';
+    appendSpan(line, r.band);
+    line += ',';
+    appendSpan(line, r.thicknessBand);
+    line += ',';
+    line += id;
+    line += ',';
+    appendShortestOr(line, depthOf(readings, i, datum_));
+    if (section_) {
+      line += ',';
+      appendShortestOr(line, site.distance);
+    }
+    line += '\n';
+  }
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+class SvgWriter : public LogWriter {
+public:
+  SvgWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
+      : out_(out), table_(table), width_(settings.width), height_(settings.height) {}
+
+  void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
+  void write(const NamedSite& site, const LocationColumn& column) override {
+    writeSvgPanel(out_, table_, column, panel_++, width_, height_, site.name);
+  }
+  void end() override { writeSvgEnd(out_); }
+
+private:
+  std::ostream& out_;
+  const SliceTable& table_;
+  const int width_, height_;
+  std::size_t panel_ = 0;
+};
+
+}  // namespace
+
+std::string shortest(double value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
+}
+
+std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
+                              const std::optional<double>& datum) {
+  const std::optional<double>& top = datum ? datum : readings[0].value;
+  if (!top || !readings[k].value) return std::nullopt;
+  return *top - *readings[k].value;
+}
+
+std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
+                                         const SliceTable& table,
+                                         const LogSettings& settings) {
+  switch (format) {
+    case LogFormat::table: return std::make_unique<TableWriter>(out, table);
+    case LogFormat::csv: return std::make_unique<CsvWriter>(out, table, settings);
+    case LogFormat::json: return makeJsonWriter(out, table, settings);
+    case LogFormat::svg: return std::make_unique<SvgWriter>(out, table, settings);
+  }
+  return nullptr;
+}
+
+}  // namespace borehole

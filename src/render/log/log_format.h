@@ -1,0 +1,75 @@
+// The column as text: a table for people, CSV and JSON for scripts, and the
+// window's picture as SVG. Every location given gets its record, in the
+// order given, an outside one too. Each record is written as it comes, so
+// that the output of a million locations never stands whole in memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sites/locations.h"
+#include "model/column.h"
+#include "model/slice_reading.h"
+#include "project/slice_table.h"
+
+namespace borehole {
+
+enum class LogFormat { table, csv, json, svg };
+
+// What the records need besides the columns.
+struct LogSettings {
+  std::optional<double> datum;    // depths are taken below it when given
+  int width = 200, height = 800;  // svg: a panel's size in pixels, each >= 1
+  // A section's line: its vertices. Its records carry their distance along
+  // it (CSV: a last column "distance"; JSON: "distance" on each location and
+  // "along" at the top; the table: in each heading).
+  std::vector<Location> along;
+};
+
+// The shortest text that reads back to the same double.
+std::string shortest(double value);
+
+// How far slice k's surface lies below the datum at the location: datum -
+// value(k), or value(0) - value(k) without a datum; none where a value is
+// none (blank, or the location outside). k < readings.size().
+std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
+                              const std::optional<double>& datum);
+
+// Writes the records of one run in one format: begin once, write once per
+// location in order, end once. The stream's state tells whether the writes
+// went through.
+class LogWriter {
+public:
+  virtual ~LogWriter() = default;
+  // Opens the output for count locations.
+  virtual void begin(std::size_t count) = 0;
+  // The record of the next site and its column.
+  virtual void write(const NamedSite& site, const LocationColumn& column) = 0;
+  // Closes the output.
+  virtual void end() = 0;
+};
+
+// The writer of format onto out, for the slices of table (both must
+// outlive it). The formats:
+// - table: for each location a heading (its name when it has one, X, Y,
+//   column, row, node) and a row per slice: index, name, value with the
+//   band of the four nodes around the location as [low … high], and
+//   thickness (value(k) - value(k+1), none for the last slice), numbers as
+//   "%4.2f"; a crossing slice's row says so.
+// - csv: header x,y,column,row,node,slice,name,value,thickness,status,low,
+//   high,thickness_low,thickness_high,id,depth, then a row per slice per
+//   location; numbers in their shortest form; empty fields where a value
+//   is blank or the location outside, and an empty id where it has no name.
+// - json: one object {"project", "locations": [...]}, each location with
+//   its "id" and its "slices"; null where the CSV is empty. Bytes of a name
+//   that are not UTF-8 become replacement characters.
+// - svg: the picture of writeSvg, each panel titled with the site's name.
+std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
+                                         const SliceTable& table,
+                                         const LogSettings& settings);
+
+}  // namespace borehole

@@ -1,0 +1,284 @@
+#include "sites/location_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "sites/csv_fields.h"
+#include "core/input_error.h"
+#include "core/number.h"
+#include "core/text_file.h"
+
+namespace borehole {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool sameWord(std::string_view field, const char* word) {
+  const std::size_t n = std::strlen(word);
+  if (field.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = field[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+  }
+  return true;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + excerpt(text.data(), text.data() + text.size()) + "'";
+}
+
+// Takes a list a line at a time, as a string or a file gives it, and adds
+// its sites.
+class ListParser {
+public:
+  ListParser(const std::string& label, SiteList& sites)
+      : label_(label), sites_(sites) {
+    sites_.beginOrigin(label);
+  }
+
+  void take(std::string_view line);  // one line, without its LF
+  void finish() const;
+
+private:
+  struct Column {
+    std::size_t field = kNone;
+    std::string name;  // as the header writes it
+  };
+
+  bool takeHeader(std::string_view line);
+  void takeLine(std::string_view content);
+  void takeRecord(std::string_view record, int line);
+  double numberIn(const Column& column, std::size_t count, int line) const;
+
+  const std::string& label_;
+  SiteList& sites_;
+  int line_ = 0;
+  std::size_t taken_ = 0;  // sites added from this list
+  enum class Layout { undecided, lines, header } layout_ = Layout::undecided;
+  char delimiter_ = ',';
+  Column x_, y_, name_;
+  std::string pending_;  // a record whose quoted field goes on
+  int pendingLine_ = 0;  // its first line; 0 when none
+  std::vector<std::string> fields_;
+  std::string problem_;
+};
+
+void ListParser::take(std::string_view line) {
+  ++line_;
+  if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (pendingLine_ > 0) {
+    pending_ += '\n';
+    pending_.append(line);
+    if (endsInsideQuotes(pending_, delimiter_)) return;
+    takeRecord(pending_, pendingLine_);
+    pendingLine_ = 0;
+    return;
+  }
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == kNone) return;
+  // Below a header a '#' is data, as a spreadsheet writes a well named #1.
+  if (line[first] == '#' && layout_ != Layout::header) return;
+  switch (layout_) {
+    case Layout::undecided:
+      if (takeHeader(line)) return;
+      layout_ = Layout::lines;
+      takeLine(line.substr(first));
+      return;
+    case Layout::lines: takeLine(line.substr(first)); return;
+    case Layout::header:
+      if (endsInsideQuotes(line, delimiter_)) {
+        pending_.assign(line);
+        pendingLine_ = line_;
+        return;
+      }
+      takeRecord(line, line_);
+      return;
+  }
+}
+
+void ListParser::finish() const {
+  if (pendingLine_ > 0) {
+    throw InputError(label_, pendingLine_,
+                     "a quoted field opened on this line is not closed before the end "
+                     "of the list");
+  }
+}
+
+// The first line is a header when it names columns x and y.
+bool ListParser::takeHeader(std::string_view line) {
+  delimiter_ = line.find('\t') != kNone ? '\t' : ',';
+  const std::size_t count = splitFields(line, delimiter_, fields_, problem_);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& field = fields_[i];
+    for (Column* column : {&x_, &y_}) {
+      if (!sameWord(field, column == &x_ ? "x" : "y")) continue;
+      if (column->field != kNone) {
+        throw InputError(label_, line_,
+                         "the header names column " + quoted(field) + " twice: fields " +
+                             std::to_string(column->field + 1) + " and " +
+                             std::to_string(i + 1));
+      }
+      *column = {i, field};
+    }
+    if (name_.field == kNone &&
+        (sameWord(field, "id") || sameWord(field, "name") || sameWord(field, "well"))) {
+      name_ = {i, field};
+    }
+  }
+  if (x_.field != kNone && y_.field != kNone) {
+    layout_ = Layout::header;
+    return true;
+  }
+  x_ = y_ = name_ = {};
+  return false;
+}
+
+void ListParser::takeLine(std::string_view content) {
+  const auto site = parseSite(content);
+  if (!site) {
+    // The first line may have been meant as a header.
+    const char* header = taken_ == 0 ? ", or a header line naming columns x and y" : "";
+    throw InputError(label_, line_,
+                     std::string("expected a location as 'X,Y' or 'X Y'") + header +
+                         ", found " + quoted(content));
+  }
+  sites_.add(site->x, site->y, site->name, line_);
+  ++taken_;
+}
+
+void ListParser::takeRecord(std::string_view record, int line) {
+  const std::size_t count = splitFields(record, delimiter_, fields_, problem_);
+  if (count == 0) throw InputError(label_, line, problem_);
+  bool empty = true;
+  for (std::size_t i = 0; i < count && empty; ++i) empty = fields_[i].empty();
+  if (empty) return;  // spreadsheets write rows of bare delimiters
+  const double x = numberIn(x_, count, line);
+  const double y = numberIn(y_, count, line);
+  const std::string_view name =
+      name_.field < count ? std::string_view(fields_[name_.field]) : std::string_view();
+  sites_.add(x, y, name, line);
+  ++taken_;
+}
+
+double ListParser::numberIn(const Column& column, std::size_t count, int line) const {
+  const std::string where = "column " + quoted(column.name) + " (field " +
+                            std::to_string(column.field + 1) + ")";
+  if (column.field >= count) {
+    throw InputError(label_, line,
+                     "expected a number in " + where + ", found only " +
+                         std::to_string(count) + (count == 1 ? " field" : " fields"));
+  }
+  const std::string& text = fields_[column.field];
+  const char* const last = text.data() + text.size();
+  const auto number = parseDouble(text.data(), last);
+  if (number.status != NumberStatus::ok || number.ptr != last || !std::isfinite(number.value)) {
+    throw InputError(label_, line,
+                     "expected a number in " + where + ", found " +
+                         (text.empty() ? std::string("an empty field") : quoted(text)));
+  }
+  return number.value;
+}
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The LFs of a regular file, to reserve its sites at once: growing a
+// vector of millions would hold the old and the new room at the same time.
+std::size_t countLines(int fd, const std::string& label) {
+  std::vector<char> block(std::size_t{1} << 16);
+  std::size_t lines = 1;
+  for (;;) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
+    if (got == 0) break;
+    for (ssize_t i = 0; i < got; ++i) lines += block[static_cast<std::size_t>(i)] == '\n';
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
+  }
+  return lines;
+}
+
+}  // namespace
+
+void readSiteList(std::string_view text, const std::string& label, SiteList& sites) {
+  ListParser parser(label, sites);
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    parser.take(text.substr(0, end));
+    if (end == kNone) break;
+    text.remove_prefix(end + 1);
+  }
+  parser.finish();
+}
+
+void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
+  // Opening a FIFO that nobody writes would wait for a writer forever:
+  // open without waiting, then read as usual (no writer reads as empty).
+  Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) {
+    throw InputError(label, 0, std::string("cannot open: ") + std::strerror(errno));
+  }
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) {
+    throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    throw InputError(label, 0, "cannot read: it is a directory, not a file");
+  }
+  // A list is text a person or a spreadsheet wrote: a device that never
+  // ends (/dev/zero) is refused once it passes what any list holds.
+  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kTextFileLimit) {
+    throw InputError(label, 0,
+                     "the file holds " + std::to_string(info.st_size) +
+                         " bytes, more than the 64 MiB (67108864 bytes) allowed");
+  }
+  if (S_ISREG(info.st_mode)) sites.reserve(sites.size() + countLines(file.fd, label));
+  std::size_t total = 0;
+
+  ListParser parser(label, sites);
+  std::vector<char> block(std::size_t{1} << 16);
+  std::string line;  // a line that runs across blocks
+  for (;;) {
+    const ssize_t got = ::read(file.fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    if (total > kTextFileLimit) {
+      throw InputError(label, 0,
+                       "the file holds more than the 64 MiB (67108864 bytes) allowed: "
+                       "reading stopped there");
+    }
+    std::string_view rest(block.data(), static_cast<std::size_t>(got));
+    for (std::size_t end; (end = rest.find('\n')) != kNone; rest.remove_prefix(end + 1)) {
+      if (line.empty()) {
+        parser.take(rest.substr(0, end));
+      } else {
+        line.append(rest.substr(0, end));
+        parser.take(line);
+        line.clear();
+      }
+    }
+    line.append(rest);
+  }
+  if (!line.empty()) parser.take(line);
+  parser.finish();
+}
+
+}  // namespace borehole

@@ -1,0 +1,140 @@
+#include "grid/open_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/expect_refusal.h"
+#include "support/format_fixtures.h"
+#include "support/temp_file.h"
+
+namespace borehole {
+namespace {
+
+std::vector<double> valuesOf(GridSource& grid) {
+  std::vector<double> values;
+  for (const NodeValue& v : readAll(grid)) values.push_back(v.value);
+  return values;
+}
+
+TEST(Detect, KnowsEachFormatByItsContentNotItsName) {
+  const struct {
+    const char* fixture;
+    const char* format;
+    double firstValue;
+  } cases[] = {
+      {"source.grd", "Surfer 6 text", 10.1},
+      {"surfer6.grd", "Surfer 6 binary", 10.1f},
+      {"surfer7.grd", "Surfer 7 binary", 10.1},
+      {"irap.irap", "IRAP classic ASCII", 10.1},
+#if BOREHOLE_WITH_GDAL
+      {"geotiff.tif", "GeoTIFF (GDAL)", 10.1},
+      {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)", 10.1},
+      {"zmap.dat", "ZMap Plus Grid (GDAL)", 10.1},
+#endif
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    // Every copy bears a name that says nothing of its format.
+    TempFile copy(fileContent(formatFixture(c.fixture)), ".grd");
+    const auto grid = openGrid(copy.path(), buffers);
+    EXPECT_EQ(grid->formatName(), c.format);
+    EXPECT_EQ(grid->lattice().nodeCount(), 12);
+    EXPECT_EQ(valuesOf(*grid).at(0), c.firstValue);
+  }
+}
+
+TEST(Detect, ATextOfAnyFirstLineIsReadAsSurferTextAsBefore) {
+  const std::string rest = "3 2\n0 20\n100 110\n1 6\n1 2 3 4 5 6\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a free first line", "not the usual identifier at all\n" + rest},
+      {"an empty first line", "\n" + rest},
+      {"a first field that only starts like IRAP's", "-9960\n" + rest},
+      {"a tag one letter off", "DSAB\n" + rest},
+      // ESRI ASCII's first keyword: GDAL knows the look but cannot open it.
+      {"a raster keyword on the first line", "ncols is line 2\n" + rest},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    const auto grid = openGrid(file.path(), buffers);
+    EXPECT_EQ(grid->formatName(), "Surfer 6 text");
+    EXPECT_EQ(grid->lattice().ncols, 3);
+    EXPECT_EQ(grid->lattice().yMax, 110);
+    EXPECT_EQ(valuesOf(*grid), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  }
+}
+
+// GDAL's generic XYZ driver would take this text as 2 x 3 points; it is a
+// Surfer text grid of 2 x 2 nodes, X from 3 to 2, whose first line is "x y z".
+TEST(Detect, ATextThatOnlyGdalsXyzDriverTakesIsSurferText) {
+  TempFile file("x y z\n2 2 5\n3 2 6\n2 3 7\n3 3 8\n2 4 9\n3 4 9\n");
+  ReadBuffers buffers;
+  const auto grid = openGrid(file.path(), buffers);
+  EXPECT_EQ(grid->formatName(), "Surfer 6 text");
+  EXPECT_EQ(grid->lattice().xMin, 3);
+  EXPECT_EQ(grid->lattice().xMax, 2);
+  EXPECT_EQ(valuesOf(*grid), (std::vector<double>{2, 4, 9, 3}));
+}
+
+TEST(Detect, APipeIsKnownByItsFirstBytesToo) {
+  ReadBuffers buffers;
+  PipeFile binary(fileContent(formatFixture("surfer6.grd")));
+  EXPECT_EQ(openGrid(binary.path(), buffers)->formatName(), "Surfer 6 binary");
+  PipeFile irap("\n\n  " + fileContent(formatFixture("irap.irap")));
+  EXPECT_EQ(openGrid(irap.path(), buffers)->formatName(), "IRAP classic ASCII");
+}
+
+TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
+  const std::string read =
+      BOREHOLE_WITH_GDAL
+          ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII "
+            "and the rasters GDAL opens (GeoTIFF, ESRI ASCII, ZMAP+, netCDF, ...)"
+          : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII; "
+            "rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
+            "built without GDAL";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* start;
+  } cases[] = {
+      {"a zip archive", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10), "PK\\x03\\x04"},
+      {"a gzip stream", std::string("\x1f\x8b\x08\0\0\0", 6), "\\x1f\\x8b\\x08\\x00"},
+      {"three bytes of junk", std::string("\0'\\", 3), "\\x00\\x27\\x5c"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.bytes);
+    expectRefusal([&] { openGrid(file.path(), buffers); }, file.path(), 0,
+                  std::string("unsupported grid format (starts with '") + c.start + "'): " + read);
+  }
+}
+
+#if BOREHOLE_WITH_GDAL
+TEST(Detect, ABinaryFileThatGdalKnowsButCannotOpenIsRefusedWithItsReason) {
+  TempFile cut("\x89PNG\r\n\x1a\n");
+  ReadBuffers buffers;
+  expectRefusal([&] { openGrid(cut.path(), buffers); }, cut.path(), 0,
+                "GDAL's PNG driver (Portable Network Graphics) cannot open the file: libpng: "
+                "Read Error");
+}
+#else
+TEST(Detect, WithoutGdalATextRasterIsRefusedNamingTheOption) {
+  ReadBuffers buffers;
+  const std::string path = formatFixture("esri_ascii.asc");
+  expectRefusal([&] { openGrid(path, buffers); }, path, 2,
+                "header line 2 lacks the number of columns, found 'nrows        3' (read as Surfer 6 text: this "
+                "build reads no ESRI ASCII or ZMAP+, as it was built with "
+                "BOREHOLE_WITH_GDAL=OFF)");
+}
+#endif
+
+}  // namespace
+}  // namespace borehole
