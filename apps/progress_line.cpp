@@ -18,11 +18,11 @@ std::string gigabytes(int64_t bytes) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(const std::vector<const char*>& paths) : grids_(paths.size()) {
+ProgressLine::ProgressLine(const Project& project) : grids_(project.slices.size()) {
   if (::isatty(STDERR_FILENO) == 0) return;
-  for (const char* path : paths) {
+  for (const Slice& slice : project.slices) {
     struct stat info {};
-    const bool regular = ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = ::stat(slice.gridPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     sizes_.push_back(regular ? info.st_size : 0);
     total_ += sizes_.back();
   }
@@ -60,6 +60,16 @@ void ProgressLine::finish() {
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
   shown_ = false;
+}
+
+Borehole readGrids(const Project& project, std::size_t count,
+                   const std::function<Location(std::size_t)>& locationAt, Method method) {
+  ReadBuffers buffers;
+  ProgressLine progress(project);
+  progress.attach(buffers);
+  Borehole borehole = readBorehole(project, count, locationAt, method, buffers);
+  progress.finish();
+  return borehole;
 }
 
 }  // namespace borehole

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "grid/grid_source.h"
+#include "grid/read_buffers.h"
+#include "model/column.h"
+#include "project/project.h"
 
 namespace borehole {
 
 class ProgressLine {
 public:
-  // For the grids at paths; shows itself only when standard error is a
+  // For the project's grids; shows itself only when standard error is a
   // terminal and they hold more than about 2 GB together.
-  explicit ProgressLine(const std::vector<const char*>& paths);
+  explicit ProgressLine(const Project& project);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -39,5 +41,11 @@ private:
   int64_t last_ = 0;         // the last count of the grid being read
   std::chrono::steady_clock::time_point start_;
 };
+
+// Every slice's grid read once for count locations, location i given by
+// locationAt(i), with the progress line of a long read. Throws what
+// readBorehole throws.
+Borehole readGrids(const Project& project, std::size_t count,
+                   const std::function<Location(std::size_t)>& locationAt, Method method);
 
 }  // namespace borehole

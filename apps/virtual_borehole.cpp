@@ -4,19 +4,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "project/get_projectFile.h"
 #include "core/input_error.h"
+#include "core/text_format.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 #include "render/gl/borehole_gl.h"
 
 #include "progress_line.h"
 
 namespace {
+
+using namespace borehole;
 
 const char kUsage[] =
     "usage: virtual-borehole PROJECT_FILE\n"
@@ -34,16 +37,14 @@ void report(const char* kind, const std::string& message) {
   std::fprintf(stderr, "virtual-borehole: %s%s\n", kind, message.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace borehole;
+// The run's end when the arguments ask for no window: 2 without a project,
+// 0 after --help or --version.
+std::optional<int> answerArguments(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 ||
-                    std::strcmp(argv[1], "--help") == 0)) {
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
   }
@@ -51,51 +52,46 @@ int main(int argc, char** argv) {
     std::puts("virtual-borehole " BOREHOLE_VERSION);
     return 0;
   }
+  return std::nullopt;
+}
 
-  // Program-wide for the display callback: read once here, then only read.
-  static getProjectFile project;
-  static SliceTable table;
-  static std::vector<double> zValue;
-  std::vector<SliceReading> readings;
-  try {
-    table = loadProject(argv[1], project);
-    for (const InputWarning& w : table.warnings) report("warning: ", w.text());
-    const Location at{table.prjParams[0], table.prjParams[1]};
-    ReadBuffers buffers;
-    ProgressLine progress(table.gridPaths);
-    progress.attach(buffers);
-    const Borehole borehole =
-        readBorehole(table, 1, [at](std::size_t) { return at; }, Method::cell, buffers);
-    progress.finish();
-    const LocationColumn column = borehole.columnAt(at);
-    if (!column.inside()) {
-      throw InputError(table.projectPath, 0, borehole.outsideMessages(column, table)[0]);
-    }
-    for (const InputWarning& w : borehole.warnings) report("warning: ", w.text());
-    readings = readingsOf(column, table.numberLayers);
-    zValue = column.zValues();
-  } catch (const InputError& e) {
-    report("", e.what());
-    return 1;
+// The column at the project's location, by the window's rule. Throws
+// InputError for what the grids refuse, and for a location that some
+// slice's grid does not hold: the window draws only whole columns.
+LocationColumn readColumn(const Project& project) {
+  const Location at = project.location;
+  const Borehole borehole =
+      readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell);
+  const LocationColumn column = borehole.columnAt(at);
+  if (isOutside(column)) {
+    throw InputError(project.path, 0, borehole.outsideMessages(column, project)[0]);
   }
-  // The picture shows what the grids hold; what looks wrong in it is said.
-  for (std::size_t k = 0; k < readings.size(); ++k) {
-    if (readings[k].status == SliceStatus::blank) {
-      report("warning: ", "slice " + std::to_string(k) + " '" + table.slName[k] +
-                              "' (" + table.gridPaths[k] +
-                              ") is blanked at the location; its value " +
-                              messageNumber(zValue[k]) + " is drawn as it is");
+  for (const InputWarning& w : borehole.warnings) report("warning: ", w.text());
+  return column;
+}
+
+// The picture shows what the grids hold; what looks wrong in it is said.
+void warnOfThePicture(const Project& project, const LocationColumn& column) {
+  const std::vector<SliceReading> readings = readingsOf(column);
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const int k = static_cast<int>(i);
+    const double z = column.slices[i].value;
+    if (readings[i].status == SliceStatus::blank) {
+      report("warning: ", sliceName(project, k) + " (" + project.slice(k).gridPath +
+                              ") is blanked at the location; its value " + messageNumber(z) +
+                              " is drawn as it is");
     }
-    if (readings[k].status == SliceStatus::crossing) {
-      report("warning: ", "slice " + std::to_string(k + 1) + " '" + table.slName[k + 1] +
-                              "' (" + messageNumber(zValue[k + 1]) + ") lies above slice " +
-                              std::to_string(k) + " '" + table.slName[k] + "' (" +
-                              messageNumber(zValue[k]) +
+    if (readings[i].status == SliceStatus::crossing) {
+      report("warning: ", sliceName(project, k + 1) + " (" +
+                              messageNumber(column.slices[i + 1].value) + ") lies above " +
+                              sliceName(project, k) + " (" + messageNumber(z) +
                               ") at the location: the surfaces cross");
     }
   }
-  setBoreholeState(&table, &zValue);
+}
 
+// The window of the column, as the toolkit shows it until it is closed.
+void showWindow(int& argc, char** argv) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
   glutInitWindowSize(200, 800);
@@ -104,7 +100,27 @@ int main(int argc, char** argv) {
   endWithTheWindow();
   glutDisplayFunc(showBorehole);
   myInit();
+  // Without a reshape callback the toolkit sets the viewport to the whole
+  // window before the first display, so this one is replaced at once; the
+  // drawing relies on the viewport being the whole window.
   glViewport(0, 0, 400, 800);
   glutMainLoop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = answerArguments(argc, argv)) return *status;
+  try {
+    const Project project = loadProject(argv[1]);
+    for (const InputWarning& w : project.warnings) report("warning: ", w.text());
+    const LocationColumn column = readColumn(project);
+    fillBoreholeState(project, column.zValues());
+    warnOfThePicture(project, column);
+  } catch (const InputError& e) {
+    report("", e.what());
+    return 1;
+  }
+  showWindow(argc, argv);
   return 0;
 }

@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "project/get_projectFile.h"
 #include "core/input_error.h"
-#include "sites/location_list.h"
-#include "sites/locations.h"
 #include "core/number.h"
 #include "frame/section_frame.h"
 #include "model/column.h"
 #include "model/section.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/output_file.h"
 #include "render/svg/section_svg.h"
+#include "sites/along.h"
+#include "sites/location_list.h"
+#include "sites/locations.h"
 
 #include "progress_line.h"
 
@@ -48,6 +48,7 @@ const Names<Method> kMethods = {{"cell", Method::cell}, {"bilinear", Method::bil
 struct Options {
   std::string projectPath;
   std::vector<std::string> at;  // each as written: X,Y[,NAME]
+  std::vector<WrittenSite> atSites;  // each --at, parsed
   std::string locationsPath;    // "-": standard input
   LogFormat format = LogFormat::table;
   Method method = Method::cell;
@@ -167,6 +168,48 @@ void addOptions(CLI::App& app, Options& options) {
       ->type_name("FILE");
 }
 
+// Runs an option's parse and says a refusal in the option's name: the
+// status 2 of a usage error, or none when it went through.
+std::optional<int> asOption(const char* option, const std::function<void()>& parse) {
+  try {
+    parse();
+  } catch (const InputError& e) {
+    report(std::string(option) + ": " + e.message());
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// Parses what CLI11 leaves as text: each --at once, and a section's line
+// and samples. Returns 2 after a usage error, else none.
+std::optional<int> checkArguments(const CLI::App& app, Options& options) {
+  for (const std::string& text : options.at) {
+    const auto site = parseSite(text);
+    if (!site) {
+      report("--at expects a location as X,Y, found '" + text + "'");
+      return 2;
+    }
+    options.atSites.push_back(*site);
+  }
+  if (options.along.empty()) return std::nullopt;
+  std::optional<int> status = asOption("--along", [&options] {
+    options.line = polylineOf(parseAlong(options.along));
+  });
+  if (!status) {
+    status = options.step ? asOption("--step", [&options] {
+      options.samples = samplesByStep(options.line, *options.step);
+    }) : asOption("--samples", [&options] {
+      options.samples = samplesByCount(options.line, options.sampleCount);
+    });
+  }
+  if (status) return status;
+  // A section's picture is wide.
+  if (app["--width"]->count() == 0) options.settings.width = 1000;
+  if (app["--height"]->count() == 0) options.settings.height = 500;
+  options.settings.along = options.line.vertices;
+  return std::nullopt;
+}
+
 // Fills options from the command line. Returns the exit status when the run
 // ends here: 0 after --help or --version, 2 after a usage error.
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
@@ -189,35 +232,15 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     std::cerr << "run '" << kProgram << " --help' for the usage\n";
     return 2;
   }
-  for (const std::string& text : options.at) {
-    if (!parseSite(text)) {
-      report("--at expects a location as X,Y, found '" + text + "'");
-      return 2;
-    }
-  }
-  if (!options.along.empty()) {
-    try {
-      options.line = parseAlong(options.along);
-      options.samples = options.step ? samplesByStep(options.line, *options.step)
-                                     : samplesByCount(options.line, options.sampleCount);
-    } catch (const InputError& e) {
-      report(e.what());
-      return 2;
-    }
-    // A section's picture is wide.
-    if (app["--width"]->count() == 0) options.settings.width = 1000;
-    if (app["--height"]->count() == 0) options.settings.height = 500;
-    options.settings.along = options.line.vertices;
-  }
-  return std::nullopt;
+  return checkArguments(app, options);
 }
 
 // The locations of the run in order: every --at, then the list.
 SiteList givenSites(const Options& options) {
   SiteList sites;
-  for (const std::string& text : options.at) {
-    const WrittenSite site = *parseSite(text);  // checked by the parse
-    sites.beginOrigin("--at " + text);
+  for (std::size_t i = 0; i < options.at.size(); ++i) {
+    const WrittenSite& site = options.atSites[i];
+    sites.beginOrigin("--at " + options.at[i]);
     sites.add(site.x, site.y, site.name, 0);
   }
   if (!options.locationsPath.empty()) {
@@ -228,43 +251,39 @@ SiteList givenSites(const Options& options) {
   return sites;
 }
 
-// Every slice's grid read once for count locations, with the progress line
-// of a long read and the warnings of the reading said.
-Borehole readGrids(const SliceTable& table, std::size_t count,
+// Every slice's grid read once for count locations, the warnings of the
+// reading said.
+Borehole readStack(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method) {
-  ReadBuffers buffers;
-  ProgressLine progress(table.gridPaths);
-  progress.attach(buffers);
-  Borehole borehole = readBorehole(table, count, locationAt, method, buffers);
-  progress.finish();
+  Borehole borehole = readGrids(project, count, locationAt, method);
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
   return borehole;
 }
 
 // A section's records, or its picture; its samples outside a grid are gaps
 // in the picture, said in one warning per grid.
-int runSection(const Options& options, const SliceTable& table, OutputFile& output) {
+int runSection(const Options& options, const Project& project, OutputFile& output) {
   const std::vector<SectionSample>& samples = options.samples;
-  const Borehole borehole = readGrids(
-      table, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
+  const Borehole borehole = readStack(
+      project, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
       options.method);
 
   std::ostream& out = output.stream();
   std::vector<std::size_t> outside(borehole.slices.size(), 0);
   auto count = [&outside](const LocationColumn& column) {
-    for (std::size_t k = 0; k < column.slices.size(); ++k) outside[k] += !column.slices[k].cell;
+    for (std::size_t k = 0; k < column.slices.size(); ++k) outside[k] += isOutside(column.slices[k]);
   };
   if (options.format == LogFormat::svg) {
     std::vector<std::vector<SliceReading>> readings;
     for (const SectionSample& sample : samples) {
       const LocationColumn column = borehole.columnAt(sample.at);
       count(column);
-      readings.push_back(readingsOf(column, table.numberLayers));
+      readings.push_back(readingsOf(column));
     }
-    writeSectionSvg(out, layoutSection(table, options.line, samples, readings,
+    writeSectionSvg(out, layoutSection(project, options.line, samples, readings,
                                        options.settings.width, options.settings.height));
   } else {
-    const auto writer = makeLogWriter(options.format, out, table, options.settings);
+    const auto writer = makeLogWriter(options.format, out, project, options.settings);
     writer->begin(samples.size());
     for (std::size_t i = 0; i < samples.size() && out; ++i) {
       const LocationColumn column = borehole.columnAt(samples[i].at);
@@ -279,7 +298,7 @@ int runSection(const Options& options, const SliceTable& table, OutputFile& outp
     if (outside[k] == 0 || borehole.slices[k].latticeOf != static_cast<int>(k)) continue;
     report("warning: " + std::to_string(outside[k]) + " of " + std::to_string(samples.size()) +
            " samples lie outside the grid of " + borehole.slices[k].path +
-           sliceLabel(table, static_cast<int>(k)) + ": the section has gaps there");
+           sliceLabel(project, static_cast<int>(k)) + ": the section has gaps there");
   }
   return 0;
 }
@@ -293,29 +312,28 @@ int run(const Options& options) {
     output.emplace(options.outputPath);
   }
   SiteList sites = givenSites(options);
-  getProjectFile project;
-  const SliceTable table = loadProject(options.projectPath.c_str(), project);
-  for (const InputWarning& warning : table.warnings) report("warning: " + warning.text());
-  if (!options.along.empty()) return runSection(options, table, *output);
+  const Project project = loadProject(options.projectPath);
+  for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
+  if (!options.along.empty()) return runSection(options, project, *output);
   if (options.at.empty() && options.locationsPath.empty()) {
     sites.beginOrigin(options.projectPath);
-    sites.add(table.prjParams[0], table.prjParams[1], {}, 0);
+    sites.add(project.location.x, project.location.y, {}, 0);
   }
-  const Borehole borehole = readGrids(
-      table, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
+  const Borehole borehole = readStack(
+      project, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
       options.method);
 
   // Each location's column is made as its record is written.
   std::ostream& out = output->stream();
-  const auto writer = makeLogWriter(options.format, out, table, options.settings);
+  const auto writer = makeLogWriter(options.format, out, project, options.settings);
   writer->begin(sites.size());
   // Those outside a grid are said after all records, and fail the run.
   std::vector<std::string> outside;
   for (std::size_t i = 0; i < sites.size() && out; ++i) {
     const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
     writer->write(sites.named(i), column);
-    if (column.inside()) continue;
-    for (const std::string& message : borehole.outsideMessages(column, table)) {
+    if (!isOutside(column)) continue;
+    for (const std::string& message : borehole.outsideMessages(column, project)) {
       outside.push_back(InputError(sites.origin(i), sites[i].line, message).what());
     }
   }

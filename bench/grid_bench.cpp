@@ -20,7 +20,7 @@
 #include "core/number.h"
 #include "core/text_file.h"
 #include "model/column.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 #include "corner_nodes.h"
 #include "stack_writer.h"
 
@@ -93,9 +93,8 @@ void BM_ColumnOfTenSlices(benchmark::State& state) {
   long long bytes = 0;
   for (int k = 0; k < 10; ++k) bytes += fileSize("slice" + std::to_string(k) + ".grd");
   for (auto _ : state) {
-    getProjectFile project;
-    const SliceTable table = loadProject("stack.prj", project);
-    const Location at{table.prjParams[0], table.prjParams[1]};
+    const Project table = loadProject("stack.prj");
+    const Location at = table.location;
     const Borehole b = readBorehole(table, {at});
     benchmark::DoNotOptimize(b.columnAt(at).slices.data());
   }

@@ -182,8 +182,8 @@ TEST(FindCell, TheOutsideMessageGivesTheRangesAccepted) {
 }
 
 // Project files name the fixtures in tests/data, where the tests run.
-SliceTable tableOf(getProjectFile& reader, const TempFile& file) {
-  return loadProject(file.c_str(), reader);
+Project tableOf(const TempFile& file) {
+  return loadProject(file.path());
 }
 
 std::string project(const std::vector<std::string>& grids) {
@@ -199,8 +199,7 @@ std::vector<double> valuesOf(const LocationColumn& column) { return column.zValu
 TEST(ReadBorehole, TakesEverySlicesValueAtItsOwnGridsCellInProjectOrder) {
   TempFile file(project({"four_by_three_a.grd", "four_by_three_b.grd",
                          "four_by_three_a.grd", "four_by_three_elsewhere.grd"}));
-  getProjectFile reader;
-  const SliceTable table = tableOf(reader, file);
+  const Project table = tableOf(file);
   const std::vector<Location> at = {{160, 150}, {0, 0}, {999, 0}, {299, 199}, {1160, 650}};
   const Borehole b = readBorehole(table, at);
   // Node 10 in each of the first three; the same file twice gives the same
@@ -233,8 +232,7 @@ TEST(ReadBorehole, TakesEverySlicesValueAtItsOwnGridsCellInProjectOrder) {
 
 TEST(ReadBorehole, GridsOfOtherCountsAreEachReadOnTheirOwnLattice) {
   TempFile file(project({"four_by_three_a.grd", "five_by_three.grd"}));
-  getProjectFile reader;
-  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
   const LocationColumn column = b.columnAt({160, 150});
   // Five columns over 0...300: cells of 60, so X 160 is column 2; row 2.
   EXPECT_EQ(column.slices[1].cell->nodeIndex, 12);
@@ -244,15 +242,13 @@ TEST(ReadBorehole, GridsOfOtherCountsAreEachReadOnTheirOwnLattice) {
 
 TEST(ReadBorehole, OneSliceGivesOneValue) {
   TempFile file(project({"four_by_three_b.grd"}));
-  getProjectFile reader;
-  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
   EXPECT_EQ(valuesOf(b.columnAt({160, 150})), (std::vector<double>{60}));
 }
 
 TEST(ReadBorehole, KeepsABlankedValueAsItIs) {
   TempFile file(project({"four_by_three_a.grd", "blanked_node_10.grd"}));
-  getProjectFile reader;
-  const Borehole b = readBorehole(tableOf(reader, file), {{160, 150}});
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
   const LocationColumn column = b.columnAt({160, 150});
   EXPECT_EQ(column.slices[1].value, 1.70141e38);
   EXPECT_TRUE(column.slices[1].blank);
@@ -284,8 +280,7 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(project(c.grids));
-    getProjectFile reader;
-    const SliceTable table = tableOf(reader, file);
+      const Project table = tableOf(file);
     const int slice = static_cast<int>(c.grids.size()) - 1;
     expectRefusal([&] { readBorehole(table, {{160, 150}}); }, c.file, c.line,
                   c.message + listed + std::to_string(slice + 2) + " of " + file.path() + ")");
@@ -296,14 +291,13 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
 // neighbour node, which only the band shows.
 TEST(ReadBorehole, TheCellMethodTakesANonFiniteNeighbourAsNoBand) {
   TempFile file(project({"infinite_node_10.grd"}));
-  getProjectFile reader;
-  const SliceTable table = tableOf(reader, file);
+  const Project table = tableOf(file);
   // (100, 120): the cell's node is 5; node 10 is one of the four around it.
   const Borehole b = readBorehole(table, {{140, 120}});
   const LocationColumn column = b.columnAt({140, 120});
   EXPECT_EQ(column.slices[0].cell->nodeIndex, 5);
   EXPECT_EQ(column.slices[0].value, 55);
-  const auto readings = readingsOf(column, 1);
+  const auto readings = readingsOf(column);
   EXPECT_FALSE(readings[0].band.has_value());
   expectRefusal([&] { readBorehole(table, {{140, 120}}, Method::bilinear); },
                 "infinite_node_10.grd", 0,
@@ -312,8 +306,7 @@ TEST(ReadBorehole, TheCellMethodTakesANonFiniteNeighbourAsNoBand) {
 }
 
 TEST(ReadBorehole, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
-  getProjectFile reader;
-  const SliceTable table = loadProject("readings.prj", reader);
+  const Project table = loadProject("readings.prj");
   // (5, 105): the cell rule takes node 3; the four nodes around are 0, 1, 3, 4.
   const LocationColumn cell = readBorehole(table, {{5, 105}}).columnAt({5, 105});
   EXPECT_EQ(valuesOf(cell), (std::vector<double>{4, 3, 3}));
@@ -336,8 +329,7 @@ TEST(ReadBorehole, TheMethodChoosesTheValueAndEveryLocationGetsItsCorners) {
 }
 
 TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
-  getProjectFile reader;
-  const SliceTable table = loadProject("beside/beside.prj", reader);
+  const Project table = loadProject("beside/beside.prj");
   expectRefusal([&] { readBorehole(table, {{0, 0}}); }, "beside.grd", 0,
                 "cannot open: No such file or directory (slice 0 'Beside', listed "
                 "on line 2 of beside/beside.prj); a file 'beside/beside.grd' "
@@ -355,12 +347,11 @@ namespace {
 // One 4 x 3 grid in five formats: the node-registered ones share a lattice
 // and the cell rule; the raster takes the pixel that holds the location.
 TEST(ReadBorehole, AStackMixingFormatsReadsEachByItsOwnRules) {
-  getProjectFile reader;
-  const SliceTable table = loadProject("formats/mixed.prj", reader);
+  const Project table = loadProject("formats/mixed.prj");
   const Borehole b = readBorehole(table, {{1250, 2150}, {1110, 2090}});
   const LocationColumn corner = b.columnAt({1250, 2150});
   for (int k = 0; k < 4; ++k) {
-    SCOPED_TRACE(b.slices[static_cast<std::size_t>(k)].format);
+    SCOPED_TRACE(b.slices[static_cast<std::size_t>(k)].path);
     EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].cell->nodeIndex, 11);
     EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].value, 33.25);
     EXPECT_EQ(b.slices[static_cast<std::size_t>(k)].latticeOf, 0);

@@ -81,7 +81,7 @@ TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
   const LocationColumn column =
       columnOf({5, 105}, Cell{0, 0, 0}, {3, 3.25, 1.70141e38}, Corners{{0, 1, 3, 4}, 0.5, 0.5},
                {{1, 2, 4, 5}, {0, 1, 3, 9}, {0, 1, 3, 1.70141e38}});
-  const auto r = readingsOf(column, 3);
+  const auto r = readingsOf(column);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].status, SliceStatus::crossing);  // 3 - 3.25 < 0
   EXPECT_EQ(*r[0].thickness, -0.25);
@@ -95,7 +95,7 @@ TEST(SliceReadings, BandsThicknessBandsBlanksAndCrossings) {
   EXPECT_FALSE(r[2].band.has_value());
 
   const LocationColumn outside = outsideColumn({99, 0}, 3);
-  for (const SliceReading& o : readingsOf(outside, 3)) {
+  for (const SliceReading& o : readingsOf(outside)) {
     EXPECT_EQ(o.status, SliceStatus::outside);
     EXPECT_FALSE(o.value.has_value());
   }
@@ -144,7 +144,7 @@ namespace {
 // not a crossing.
 TEST(SliceReadings, AZeroThicknessIsNoCrossing) {
   const LocationColumn column = columnOf({0, 0}, Cell{0, 0, 0}, {5, 5, 7});
-  const auto r = readingsOf(column, 3);
+  const auto r = readingsOf(column);
   EXPECT_EQ(r[0].status, SliceStatus::ok);
   EXPECT_EQ(*r[0].thickness, 0.0);
   EXPECT_EQ(r[1].status, SliceStatus::crossing);  // 5 - 7

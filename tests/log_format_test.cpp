@@ -13,14 +13,13 @@ namespace borehole {
 namespace {
 
 // Three slices; names that need quoting in CSV and one that is not UTF-8.
-SliceTable threeSlices() {
-  SliceTable t;
-  t.projectPath = "demo.prj";
-  t.numberLayers = t.numLayers = 3;
-  t.slName = {"Top", "Sand, \"wet\"", "Base\xff"};
-  t.colourWritten = {{{255, 0, 0}}, {{0, 300, -1}}, {{1, 2, 3}}};
-  t.red = t.green = t.blue = {0, 0, 0};
-  t.prjParams[2] = 100;
+Project threeSlices() {
+  Project t;
+  t.path = "demo.prj";
+  t.slices = {{"Top", "", {255, 0, 0}, 0},
+              {"Sand, \"wet\"", "", {0, 300, -1}, 0},
+              {"Base\xff", "", {1, 2, 3}, 0}};
+  t.verticalScale = 100;
   return t;
 }
 
@@ -40,7 +39,7 @@ std::vector<LocationColumn> columns() {
 
 // The records of columns in format, each location named by names (none
 // where a name is "" or missing), as a run writes them.
-std::string records(LogFormat format, const SliceTable& table,
+std::string records(LogFormat format, const Project& table,
                     const std::vector<LocationColumn>& columns,
                     const std::vector<std::string>& names = {}, LogSettings settings = {}) {
   std::ostringstream out;
@@ -129,7 +128,7 @@ TEST(LogFormat, JsonReadsBackToTheSameValues) {
 }
 
 TEST(LogFormat, ACrossingIsTheSlicesStatusAndMarksItsRow) {
-  SliceTable t = threeSlices();
+  Project t = threeSlices();
   const std::vector<LocationColumn> crossing = {
       columnOf({1, 2}, Cell{0, 0, 0}, {10, 30, 5}, Corners{{0, 0, 0, 0}, 0, 0},
                {{10, 10, 10, 10}, {30, 30, 30, 30}, {5, 5, 5, 5}})};

@@ -9,16 +9,16 @@
 
 #include "support/expect_refusal.h"
 #include "core/input_error.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 #include "support/temp_file.h"
 
 namespace borehole {
 namespace {
 
-struct Slice {
+struct ReadSlice {
   std::string path, name;
   int red, green, blue;
-  bool operator==(const Slice& o) const {
+  bool operator==(const ReadSlice& o) const {
     return path == o.path && name == o.name && red == o.red &&
            green == o.green && blue == o.blue;
   }
@@ -34,19 +34,19 @@ struct Warned {
 
 void PrintTo(const Warned& w, std::ostream* os) { *os << w.line << ": " << w.message; }
 
-struct Project {
-  std::vector<Slice> slices;
+struct Parsed {
+  std::vector<ReadSlice> slices;
   double params[3];
   std::vector<Warned> warnings;
 };
 
-Project parse(const std::string& text) {
+Parsed parse(const std::string& text) {
   TempFile file(text, ".prj");
   getProjectFile reader;
   reader.setFile(file.c_str());
   reader.getLinesProjectFile();
   reader.analyzeProjectFileContent();
-  Project project;
+  Parsed project;
   for (int i = 0; i < reader.getNumberSlices(); ++i) {
     project.slices.push_back({reader.getPathFileSlice(i), reader.getNameSlice(i),
                               reader.getRed(i), reader.getGreen(i),
@@ -69,14 +69,14 @@ const char kThree[] =
     "740.25\n"
     "10\n";
 
-const std::vector<Slice> kThreeSlices = {
+const std::vector<ReadSlice> kThreeSlices = {
     {"grids/top", "Top", 255, 0, 0},
     {"grids/middle", "Middle", 0, 255, 0},
     {"grids/base", "Base", 0, 0, 255},
 };
 
 TEST(ProjectFile, ReadsSlicesLocationAndScale) {
-  const Project p = parse(kThree);
+  const Parsed p = parse(kThree);
   EXPECT_EQ(p.slices, kThreeSlices);
   EXPECT_EQ(p.params[0], 512.5);
   EXPECT_EQ(p.params[1], 740.25);
@@ -124,7 +124,7 @@ TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Project p = parse(c.text);
+    const Parsed p = parse(c.text);
     EXPECT_EQ(p.slices, kThreeSlices);
     EXPECT_EQ(p.params[0], 512.5);
     EXPECT_EQ(p.params[1], 740.25);
@@ -136,9 +136,9 @@ TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
 }
 
 TEST(ProjectFile, ColoursOutsideTheByteRangeAreKeptAsWritten) {
-  const Project p = parse("1\n1 g n (-1,300,2147483647)\n0\n0\n1\n");
+  const Parsed p = parse("1\n1 g n (-1,300,2147483647)\n0\n0\n1\n");
   ASSERT_EQ(p.slices.size(), 1u);
-  EXPECT_EQ(p.slices[0], (Slice{"g", "n", -1, 300, 2147483647}));
+  EXPECT_EQ(p.slices[0], (ReadSlice{"g", "n", -1, 300, 2147483647}));
 }
 
 TEST(ProjectFile, AccessorsGiveTheSameValuesInAnyOrderAndAsOften) {
@@ -149,7 +149,7 @@ TEST(ProjectFile, AccessorsGiveTheSameValuesInAnyOrderAndAsOften) {
   reader.analyzeProjectFileContent();
   for (int round = 0; round < 2; ++round) {
     for (int i = 2; i >= 0; --i) {
-      const Slice& s = kThreeSlices[static_cast<std::size_t>(i)];
+      const ReadSlice& s = kThreeSlices[static_cast<std::size_t>(i)];
       EXPECT_EQ(reader.getBlue(i), s.blue);
       EXPECT_STREQ(reader.getPathFileSlice(i), s.path.c_str());
       EXPECT_EQ(reader.getRed(i), s.red);
@@ -166,7 +166,7 @@ TEST(ProjectFile, AccessorsGiveTheSameValuesInAnyOrderAndAsOften) {
   EXPECT_EQ(reader.getSliceLine(2), 4);
 }
 
-TEST(SliceTable, DividesColoursBy256) {
+TEST(Project, DividesColoursBy256) {
   struct Case {
     int written;
     float intensity;
@@ -181,22 +181,23 @@ TEST(SliceTable, DividesColoursBy256) {
   }
 }
 
-TEST(SliceTable, CopiesNamesAndKeepsPathsIntoTheReader) {
+TEST(Project, HoldsEachSliceAndTheLocationOnItsOwn) {
   TempFile file("2\n\n1 a.grd Sand (255,128,0)\n\n2 b.grd Clay (0,64,256)\n1\n2\n-5\n",
                 ".prj");
-  getProjectFile reader;
-  const SliceTable table = loadProject(file.c_str(), reader);
-  EXPECT_EQ(table.numberLayers, 2);
-  EXPECT_EQ(table.numLayers, 2);
-  EXPECT_EQ(table.slName, (std::vector<std::string>{"Sand", "Clay"}));
-  EXPECT_EQ(table.red, (std::vector<float>{255.0f / 256, 0.0f}));
-  EXPECT_EQ(table.green, (std::vector<float>{0.5f, 0.25f}));
-  EXPECT_EQ(table.blue, (std::vector<float>{0.0f, 1.0f}));
-  EXPECT_EQ(table.gridPaths[1], reader.getPathFileSlice(1));
-  EXPECT_EQ(table.sliceLines, (std::vector<int>{3, 5}));
-  EXPECT_EQ(table.prjParams[0], 1.0);
-  EXPECT_EQ(table.prjParams[1], 2.0);
-  EXPECT_EQ(table.prjParams[2], -5.0);
+  const Project project = loadProject(file.path());
+  ASSERT_EQ(project.sliceCount(), 2);
+  EXPECT_EQ(project.path, file.path());
+  EXPECT_EQ(project.slice(0).name, "Sand");
+  EXPECT_EQ(project.slice(1).name, "Clay");
+  EXPECT_EQ(project.slice(1).gridPath, "b.grd");
+  EXPECT_EQ(project.slice(0).colour, (std::array<int32_t, 3>{255, 128, 0}));
+  EXPECT_EQ(colourOf(project.slice(1)), (std::array<float, 3>{0.0f, 0.25f, 1.0f}));
+  EXPECT_EQ(project.slice(0).line, 3);
+  EXPECT_EQ(project.slice(1).line, 5);
+  EXPECT_EQ(project.location.x, 1.0);
+  EXPECT_EQ(project.location.y, 2.0);
+  EXPECT_EQ(project.verticalScale, -5.0);
+  EXPECT_EQ(sliceLabel(project, 1), " (slice 1 'Clay', listed on line 5 of " + file.path() + ")");
 }
 
 TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
@@ -242,8 +243,7 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".prj");
-    getProjectFile reader;
-    expectRefusal([&] { loadProject(file.c_str(), reader); }, file.path(), c.line,
+    expectRefusal([&] { loadProject(file.path()); }, file.path(), c.line,
                   c.message);
   }
 }
@@ -254,7 +254,7 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
   struct Case {
     const char* what;
     std::string text;
-    std::vector<Slice> slices;
+    std::vector<ReadSlice> slices;
     std::array<double, 3> params;
     std::vector<Warned> warnings;
   };
@@ -313,7 +313,7 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Project p = parse(c.text);
+    const Parsed p = parse(c.text);
     EXPECT_EQ(p.slices, c.slices);
     EXPECT_EQ(p.params[0], c.params[0]);
     EXPECT_EQ(p.params[1], c.params[1]);
@@ -322,10 +322,9 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
   }
 }
 
-TEST(SliceTable, CarriesTheWarningsOfTheProject) {
+TEST(Project, CarriesTheWarningsOfTheFile) {
   TempFile file("1\n1 a.grd Sand (1,2,3) x\n5\n7\n10\n", ".prj");
-  getProjectFile reader;
-  const SliceTable table = loadProject(file.c_str(), reader);
+  const Project table = loadProject(file.path());
   ASSERT_EQ(table.warnings.size(), 1u);
   EXPECT_EQ(table.warnings[0].file, file.path());
   EXPECT_EQ(table.warnings[0].line, 2);
@@ -362,8 +361,7 @@ TEST(ProjectFile, RefusalsNameTheRealCause) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempFile file(c.text, ".prj");
-    getProjectFile reader;
-    expectRefusal([&] { loadProject(file.c_str(), reader); }, file.path(), c.line,
+    expectRefusal([&] { loadProject(file.path()); }, file.path(), c.line,
                   c.message);
   }
 }
@@ -379,9 +377,8 @@ TEST(ProjectFile, RefusesAFileThatCannotBeOpenedWithTheSystemsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    getProjectFile reader;
     try {
-      loadProject(c.path, reader);
+      loadProject(c.path);
       ADD_FAILURE() << "accepted";
     } catch (const InputError& e) {
       EXPECT_EQ(e.file(), c.path);

@@ -12,6 +12,7 @@
 #include "support/get_grid.h"
 #include "project/get_projectFile.h"
 #include "model/column.h"
+#include "sites/along.h"
 #include "render/svg/section_svg.h"
 #include "support/run_program.h"
 #include "support/image.h"
@@ -20,14 +21,13 @@ namespace borehole {
 namespace {
 
 std::string blankedSectionSvg() {
-  getProjectFile reader;
-  const SliceTable table = loadProject("section/planes_blanked.prj", reader);
-  const Polyline line = parseAlong("0,100:400,100");
+  const Project table = loadProject("section/planes_blanked.prj");
+  const Polyline line = polylineOf(parseAlong("0,100:400,100"));
   const auto samples = samplesByStep(line, 50);
   const std::vector<Location> at = locationsOf(samples);
   const Borehole b = readBorehole(table, at, Method::cell);
   std::vector<std::vector<SliceReading>> readings;
-  for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l), table.numberLayers));
+  for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l)));
   std::ostringstream out;
   writeSectionSvg(out, layoutSection(table, line, samples, readings));
   return out.str();

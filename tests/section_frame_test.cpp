@@ -12,15 +12,11 @@ namespace {
 // At the default 1000 x 500 the plot spans X 72...820 and Y 52...444.
 constexpr double kLeft = 72, kRight = 820, kTop = 52, kBottom = 444;
 
-SliceTable tableOf(const std::vector<std::string>& names) {
-  SliceTable t;
-  t.projectPath = "p.prj";
-  t.numberLayers = t.numLayers = static_cast<int>(names.size());
-  t.slName = names;
+Project tableOf(const std::vector<std::string>& names) {
+  Project t;
+  t.path = "p.prj";
   for (std::size_t k = 0; k < names.size(); ++k) {
-    t.red.push_back(colourIntensity(k == 0 ? 255 : 0));
-    t.green.push_back(colourIntensity(k == 1 ? 255 : 0));
-    t.blue.push_back(colourIntensity(k == 2 ? 255 : 0));
+    t.slices.push_back({names[k], "", {k == 0 ? 255 : 0, k == 1 ? 255 : 0, k == 2 ? 255 : 0}, 0});
   }
   return t;
 }
@@ -31,7 +27,7 @@ struct Section {
   std::vector<SectionSample> samples;
 };
 Section sectionOf(double length, const std::vector<double>& distances) {
-  Section s{polylineOf({{0, 0}, {length, 0}}, "test"), {}};
+  Section s{polylineOf({{0, 0}, {length, 0}}), {}};
   for (const double d : distances) s.samples.push_back({{d, 0}, d, -1});
   return s;
 }
@@ -219,9 +215,9 @@ TEST(SectionFrame, TheValueAxisFitsTheValuesDrawn) {
 
 TEST(SectionFrame, VerticesLegendAndTitle) {
   // Along 0,0 -> 3,4 -> 3,0, vertices at distances 0, 5 and 9 of 9.
-  const Polyline line = polylineOf({{0, 0}, {3, 4}, {3, 0}}, "test");
+  const Polyline line = polylineOf({{0, 0}, {3, 4}, {3, 0}});
   const std::vector<SectionSample> samples = {{{0, 0}, 0, 0}, {{3, 4}, 5, 1}, {{3, 0}, 9, 2}};
-  SliceTable t = tableOf({"Sand", "Clay", "Rock"});
+  Project t = tableOf({"Sand", "Clay", "Rock"});
   const SectionFrame f =
       layoutSection(t, line, samples, readingsFrom({{3, 2, 1}, {3, 2, 1}, {3, 2, 1}}));
   struct Mark {
@@ -245,9 +241,10 @@ TEST(SectionFrame, VerticesLegendAndTitle) {
   for (std::size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(names[k]);
     EXPECT_EQ(f.legend[k].label.text, names[k]);
-    EXPECT_FLOAT_EQ(f.legend[k].colour.red, t.red[k]);
-    EXPECT_FLOAT_EQ(f.legend[k].colour.green, t.green[k]);
-    EXPECT_FLOAT_EQ(f.legend[k].colour.blue, t.blue[k]);
+    // Slice k has 255 in component k, the rest 0: 255/256 and 0.
+    EXPECT_FLOAT_EQ(f.legend[k].colour.red, k == 0 ? 255.0f / 256 : 0.0f);
+    EXPECT_FLOAT_EQ(f.legend[k].colour.green, k == 1 ? 255.0f / 256 : 0.0f);
+    EXPECT_FLOAT_EQ(f.legend[k].colour.blue, k == 2 ? 255.0f / 256 : 0.0f);
     EXPECT_GT(f.legend[k].x, kRight);  // right of the plot, top down
     EXPECT_DOUBLE_EQ(f.legend[k].y, kTop + 20.0 * static_cast<double>(k));
   }

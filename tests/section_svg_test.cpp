@@ -10,6 +10,7 @@
 #include "support/get_grid.h"
 #include "project/get_projectFile.h"
 #include "model/column.h"
+#include "sites/along.h"
 
 namespace borehole {
 namespace {
@@ -61,14 +62,13 @@ std::vector<std::pair<std::string, std::string>> legendOf(const std::string& svg
 
 // The SVG of a plane fixture's section.
 std::string sectionSvg(const char* project, const std::string& along, double step, Method method) {
-  getProjectFile reader;
-  const SliceTable table = loadProject(project, reader);
-  const Polyline line = parseAlong(along);
+  const Project table = loadProject(project);
+  const Polyline line = polylineOf(parseAlong(along));
   const auto samples = samplesByStep(line, step);
   const std::vector<Location> at = locationsOf(samples);
   const Borehole b = readBorehole(table, at, method);
   std::vector<std::vector<SliceReading>> readings;
-  for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l), table.numberLayers));
+  for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l)));
   std::ostringstream out;
   writeSectionSvg(out, layoutSection(table, line, samples, readings));
   return out.str();
@@ -152,23 +152,18 @@ TEST(SectionSvg, TheGapLiesWhereTheBlankedNodeIs) {
   EXPECT_NEAR(shapes[4].points[4].y, y(10), 0.006);
 }
 
-SliceTable namedTable() {
-  SliceTable t;
-  t.projectPath = "Tom & Jerry's <wells>.prj";
-  t.numberLayers = t.numLayers = 3;
-  t.slName = {"Sand & <gravel>", "Clay \"blue\"", "Rock\xFF"};
-  const int rgb[3][3] = {{255, 0, 128}, {0, 256, -1}, {300, 64, 0}};
-  for (const auto& c : rgb) {
-    t.red.push_back(colourIntensity(c[0]));
-    t.green.push_back(colourIntensity(c[1]));
-    t.blue.push_back(colourIntensity(c[2]));
-  }
+Project namedTable() {
+  Project t;
+  t.path = "Tom & Jerry's <wells>.prj";
+  t.slices = {{"Sand & <gravel>", "", {255, 0, 128}, 0},
+              {"Clay \"blue\"", "", {0, 256, -1}, 0},
+              {"Rock\xFF", "", {300, 64, 0}, 0}};
   return t;
 }
 
 TEST(SectionSvg, TheLegendKeepsProjectOrderColoursAndEscapes) {
-  const SliceTable t = namedTable();
-  const Polyline line = polylineOf({{0, 0}, {10, 0}}, "test");
+  const Project t = namedTable();
+  const Polyline line = polylineOf({{0, 0}, {10, 0}});
   const std::vector<SectionSample> samples = {{{0, 0}, 0, 0}, {{10, 0}, 10, 1}};
   std::vector<std::vector<SliceReading>> readings(2);
   for (auto& r : readings) {

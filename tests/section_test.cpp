@@ -10,6 +10,7 @@
 #include "support/get_grid.h"
 #include "project/get_projectFile.h"
 #include "model/column.h"
+#include "sites/along.h"
 #include "model/slice_reading.h"
 
 namespace borehole {
@@ -35,7 +36,7 @@ TEST(Along, ReadsPointsAndTheirDistances) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Polyline line = parseAlong(c.text);
+    const Polyline line = polylineOf(parseAlong(c.text));
     ASSERT_EQ(line.vertices.size(), c.vertices.size());
     for (std::size_t j = 0; j < c.vertices.size(); ++j) {
       EXPECT_EQ(line.vertices[j].x, c.vertices[j].x);
@@ -62,7 +63,7 @@ TEST(Along, RefusesWhatIsNotALineOfLength) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
-    expectRefusal([&] { parseAlong(c.text); }, "--along", c.line, c.message);
+    expectRefusal([&] { polylineOf(parseAlong(c.text)); }, "", c.line, c.message);
   }
 }
 
@@ -112,7 +113,7 @@ TEST(Samples, ByCountSpreadEvenlyWithBothEndsAndEveryVertex) {
   };
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    expectSamples(c, samplesByCount(polylineOf(c.line, "test"), static_cast<long long>(c.rule)));
+    expectSamples(c, samplesByCount(polylineOf(c.line), static_cast<long long>(c.rule)));
   }
 }
 
@@ -134,10 +135,10 @@ TEST(Samples, ByStepFromTheStartWithTheEndAndEveryVertex) {
   };
   for (const SampleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    expectSamples(c, samplesByStep(polylineOf(c.line, "test"), c.rule));
+    expectSamples(c, samplesByStep(polylineOf(c.line), c.rule));
   }
   // Regression: a running sum of 0.1 drifts by 1e-10 over 10000 steps.
-  const auto tenths = samplesByStep(polylineOf({{0, 0}, {1000, 0}}, "test"), 0.1);
+  const auto tenths = samplesByStep(polylineOf({{0, 0}, {1000, 0}}), 0.1);
   ASSERT_EQ(tenths.size(), 10001u);
   EXPECT_NEAR(tenths[9999].distance, 999.9, 1e-12);
   EXPECT_NEAR(tenths[9999].at.x, 999.9, 1e-12);
@@ -146,7 +147,7 @@ TEST(Samples, ByStepFromTheStartWithTheEndAndEveryVertex) {
 TEST(Samples, LieOnTheLegThatHoldsTheirDistance) {
   // Along 0,0 -> 3,4 -> 3,0: distance 3 is 3/5 up the first leg, 6 one unit
   // down the second, 7.5 two and a half down it.
-  const auto samples = samplesByStep(polylineOf(kBend, "test"), 1.5);
+  const auto samples = samplesByStep(polylineOf(kBend), 1.5);
   struct Case {
     std::size_t index;
     double distance, x, y;
@@ -163,7 +164,7 @@ TEST(Samples, LieOnTheLegThatHoldsTheirDistance) {
 }
 
 TEST(Samples, RefuseACountOrStepThatMakesNoSection) {
-  const Polyline line = polylineOf(kBend, "test");
+  const Polyline line = polylineOf(kBend);
   struct Case {
     const char* what;
     long long count;
@@ -177,7 +178,7 @@ TEST(Samples, RefuseACountOrStepThatMakesNoSection) {
   };
   for (const Case& c : counts) {
     SCOPED_TRACE(c.what);
-    expectRefusal([&] { samplesByCount(line, c.count); }, "--samples", 0, c.message);
+    expectRefusal([&] { samplesByCount(line, c.count); }, "", 0, c.message);
   }
   struct StepCase {
     const char* what;
@@ -194,18 +195,18 @@ TEST(Samples, RefuseACountOrStepThatMakesNoSection) {
   };
   for (const StepCase& c : steps) {
     SCOPED_TRACE(c.what);
-    expectRefusal([&] { samplesByStep(line, c.step); }, "--step", 0, c.message);
+    expectRefusal([&] { samplesByStep(line, c.step); }, "", 0, c.message);
   }
   // The count's quotient would overflow to infinity.
   expectRefusal(
       [&] {
-        samplesByStep(polylineOf({{0, 0}, {1e300, 0}}, "test"), 1e-300);
+        samplesByStep(polylineOf({{0, 0}, {1e300, 0}}), 1e-300);
       },
-      "--step", 0,
+      "", 0,
       "a step of 1e-300 takes more than 100000 samples on a line of 1e+300: choose a "
       "longer step");
   // The most steps there may be, and the end.
-  EXPECT_EQ(samplesByStep(polylineOf({{0, 0}, {100000, 0}}, "test"), 1).size(), 100001u);
+  EXPECT_EQ(samplesByStep(polylineOf({{0, 0}, {100000, 0}}), 1).size(), 100001u);
 }
 
 // The plane fixtures: over nodes 0, 100 ... 400 by 0, 100, 200 (cells of
@@ -213,17 +214,16 @@ TEST(Samples, RefuseACountOrStepThatMakesNoSection) {
 // Base = 10 - 0.05x + 0.1y; planes_blanked.prj blanks Middle's node at
 // (200, 100).
 struct PlaneStack {
-  explicit PlaneStack(const char* path) : table(loadProject(path, project)) {}
+  explicit PlaneStack(const char* path) : table(loadProject(path)) {}
   std::vector<std::vector<SliceReading>> readingsAlong(const std::vector<SectionSample>& samples,
                                                        Method method) {
     const std::vector<Location> at = locationsOf(samples);
     const Borehole b = readBorehole(table, at, method);
     std::vector<std::vector<SliceReading>> readings;
-    for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l), table.numberLayers));
+    for (const Location& l : at) readings.push_back(readingsOf(b.columnAt(l)));
     return readings;
   }
-  getProjectFile project;
-  SliceTable table;
+  Project table;
 };
 
 // values[i][k]: slice k at sample i; NAN where it has none.
@@ -246,7 +246,7 @@ void expectValues(const std::vector<std::vector<SliceReading>>& readings,
 TEST(SectionValues, FollowThePlanesByEitherMethod) {
   PlaneStack stack("section/planes.prj");
   // (20, 40) to (380, 160) in thirds: (20, 40), (140, 80), (260, 120), (380, 160).
-  const auto samples = samplesByCount(parseAlong("20,40:380,160"), 4);
+  const auto samples = samplesByCount(polylineOf(parseAlong("20,40:380,160")), 4);
   ASSERT_EQ(samples.size(), 4u);
   const double third = 120 * std::sqrt(10.0) / 3;  // the length is 120 * sqrt(10)
   for (std::size_t i = 0; i < 4; ++i) {
@@ -264,7 +264,7 @@ TEST(SectionValues, ABlankedNodeBlanksTheSamplesThatUseIt) {
   PlaneStack stack("section/planes_blanked.prj");
   // Along Y = 100 every 50: the cell rule meets node (200, 100) at X = 200
   // only; bilinear wherever it is a corner, X = 100 ... 250.
-  const auto samples = samplesByStep(parseAlong("0,100:400,100"), 50);
+  const auto samples = samplesByStep(polylineOf(parseAlong("0,100:400,100")), 50);
   ASSERT_EQ(samples.size(), 9u);
   const double blank = NAN;
   expectValues(stack.readingsAlong(samples, Method::cell), {{105, 50, 20},
@@ -293,7 +293,7 @@ TEST(SectionValues, AStretchOutsideTheGridReadsOutside) {
   PlaneStack stack("section/planes.prj");
   // Out along Y = 50 to X = 600, up to Y = 150 and back: X = 500 and 600
   // lie beyond the grid's last column (X 400).
-  const auto samples = samplesByStep(parseAlong("0,50:600,50:600,150:0,150"), 100);
+  const auto samples = samplesByStep(polylineOf(parseAlong("0,50:600,50:600,150:0,150")), 100);
   ASSERT_EQ(samples.size(), 14u);
   const auto readings = stack.readingsAlong(samples, Method::cell);
   for (std::size_t i = 0; i < samples.size(); ++i) {

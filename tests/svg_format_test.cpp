@@ -12,16 +12,13 @@
 namespace borehole {
 namespace {
 
-SliceTable workedExample() {
-  SliceTable t;
-  t.projectPath = "window.prj";
-  t.numberLayers = t.numLayers = 3;
-  t.slName = {"Sand & <gravel>", "Clay", "Rock"};
-  t.red = {colourIntensity(255), colourIntensity(0), 0};
-  t.green = {colourIntensity(0), colourIntensity(256), 0};
-  t.blue = {colourIntensity(128), colourIntensity(-1), 0};
-  t.colourWritten = {{{255, 0, 128}}, {{0, 256, -1}}, {{0, 0, 0}}};
-  t.prjParams[2] = 100;
+Project workedExample() {
+  Project t;
+  t.path = "window.prj";
+  t.slices = {{"Sand & <gravel>", "", {255, 0, 128}, 0},
+              {"Clay", "", {0, 256, -1}, 0},
+              {"Rock", "", {0, 0, 0}, 0}};
+  t.verticalScale = 100;
   return t;
 }
 
@@ -71,7 +68,7 @@ std::vector<Panel> parsePanels(const std::string& svg) {
   return panels;
 }
 
-std::string svgOf(const SliceTable& t, const std::vector<LocationColumn>& columns) {
+std::string svgOf(const Project& t, const std::vector<LocationColumn>& columns) {
   std::ostringstream out;
   writeSvg(out, t, columns, 200, 800);
   return out.str();
@@ -81,7 +78,7 @@ const LocationColumn kInside = columnOf({1, 2}, Cell{0, 0, 0}, {100, 80, 50});
 const LocationColumn kOutside = outsideColumn({999, 2}, 3);
 
 TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
-  const SliceTable t = workedExample();
+  const Project t = workedExample();
   const std::string svg = svgOf(t, {kInside});
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"200\" height=\"800\"", 0), 0u);
   const auto panels = parsePanels(svg);
@@ -147,9 +144,9 @@ TEST(Svg, LocationsStandSideBySideAndOneOutsideIsBackgroundAlone) {
 TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
   // 100 -> 0 at scale 10 runs far below the window: the band is cut by the
   // clip path, the second value label starts below the panel and is not drawn.
-  SliceTable t = workedExample();
-  t.numberLayers = t.numLayers = 2;
-  t.prjParams[2] = 10;
+  Project t = workedExample();
+  t.slices.pop_back();
+  t.verticalScale = 10;
   const auto panels = parsePanels(svgOf(t, {columnOf({1, 2}, Cell{0, 0, 0}, {100, 0})}));
   ASSERT_EQ(panels.size(), 1u);
   std::vector<std::string> texts;

@@ -51,9 +51,18 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
   return frame;
 }
 
-Frame layoutFrame(const SliceTable& table, const std::vector<double>& zValue) {
-  return layoutFrame(table.numberLayers, zValue, table.prjParams[2], table.red,
-                     table.green, table.blue, table.slName);
+Frame layoutFrame(const Project& project, const std::vector<double>& zValue) {
+  std::vector<float> red, green, blue;
+  std::vector<std::string> names;
+  for (const Slice& slice : project.slices) {
+    const std::array<float, 3> colour = colourOf(slice);
+    red.push_back(colour[0]);
+    green.push_back(colour[1]);
+    blue.push_back(colour[2]);
+    names.push_back(slice.name);
+  }
+  return layoutFrame(project.sliceCount(), zValue, project.verticalScale, red, green, blue,
+                     names);
 }
 
 }  // namespace borehole

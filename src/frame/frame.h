@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
 struct Colour {
-  float red, green, blue;  // intensities as the slice table holds them
+  float red, green, blue;  // intensities: the written component / 256
 };
 
 // Band k lies between slice k's and slice k+1's values and carries slice
@@ -53,8 +53,8 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& blue,
                   const std::vector<std::string>& names);
 
-// The same from the slice table and one location's values.
-Frame layoutFrame(const SliceTable& table, const std::vector<double>& zValue);
+// The same from a project and one location's values.
+Frame layoutFrame(const Project& project, const std::vector<double>& zValue);
 
 // "%4.2f" of value, as every label of the picture writes numbers.
 std::string formatLabelNumber(double value);

@@ -83,8 +83,9 @@ std::string significant(double value) {
   return text;
 }
 
-Colour colourOf(const SliceTable& table, std::size_t k) {
-  return {table.red[k], table.green[k], table.blue[k]};
+Colour colourOf(const Project& project, std::size_t k) {
+  const std::array<float, 3> c = colourOf(project.slices[k]);
+  return {c[0], c[1], c[2]};
 }
 
 // The runs of every band (slices k and k+1) and of the last surface.
@@ -152,12 +153,12 @@ void placeAxes(SectionFrame& frame, const std::function<double(double)>& xOf,
                         Anchor::start};
 }
 
-void placeLegend(SectionFrame& frame, const SliceTable& table) {
+void placeLegend(SectionFrame& frame, const Project& project) {
   const double size = 12, x = frame.plot.right + 16;
-  for (std::size_t k = 0; k < table.slName.size(); ++k) {
+  for (std::size_t k = 0; k < project.slices.size(); ++k) {
     const double y = frame.plot.top + 20.0 * static_cast<double>(k);
-    const SectionText name{x + size + 6, y + size - 1, table.slName[k], Anchor::start};
-    frame.legend.push_back({colourOf(table, k), x, y, size, name});
+    const SectionText name{x + size + 6, y + size - 1, project.slices[k].name, Anchor::start};
+    frame.legend.push_back({colourOf(project, k), x, y, size, name});
   }
 }
 
@@ -179,7 +180,7 @@ double verticalExaggeration(const SectionFrame& frame) {
   return perValue / perDistance;
 }
 
-SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
+SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width,
                            int height) {
@@ -188,7 +189,7 @@ SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
   frame.height = height;
   frame.plot = plotAreaOf(width, height);
   frame.length = line.distances.back();
-  const auto n = static_cast<std::size_t>(table.numberLayers);
+  const std::size_t n = project.slices.size();
   const Stretches stretches = stretchesOf(n, readings);
   fitValueAxis(frame, stretches, readings);
 
@@ -202,7 +203,7 @@ SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
   };
   for (std::size_t k = 0; k < stretches.bands.size(); ++k) {
     for (const Run& run : stretches.bands[k]) {
-      SectionBand band{static_cast<int>(k), colourOf(table, k), {}};
+      SectionBand band{static_cast<int>(k), colourOf(project, k), {}};
       for (std::size_t i = run.first; i <= run.last; ++i) band.outline.push_back(pointAt(i, k));
       for (std::size_t i = run.last + 1; i-- > run.first;)
         band.outline.push_back(pointAt(i, k + 1));
@@ -210,15 +211,15 @@ SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
     }
   }
   for (const Run& run : stretches.last) {
-    SectionLine surface{static_cast<int>(n - 1), colourOf(table, n - 1), {}};
+    SectionLine surface{static_cast<int>(n - 1), colourOf(project, n - 1), {}};
     for (std::size_t i = run.first; i <= run.last; ++i) surface.points.push_back(pointAt(i, n - 1));
     frame.lastSurface.push_back(std::move(surface));
   }
 
   placeAxes(frame, xOf, yOf);
   placeVertices(frame, line, xOf);
-  placeLegend(frame, table);
-  const std::string title = table.projectPath + ": section from " +
+  placeLegend(frame, project);
+  const std::string title = project.path + ": section from " +
                             pointText(line.vertices.front()) + " to " +
                             pointText(line.vertices.back());
   frame.title = {p.left, 0.4 * p.top, title, Anchor::start};

@@ -10,7 +10,7 @@
 #include "frame/frame.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
@@ -33,7 +33,7 @@ struct SectionText {
 // along slice k+1's. Where the surfaces cross, the outline crosses itself.
 struct SectionBand {
   int slice;
-  Colour colour;  // slice k's, as the slice table holds it (not clamped)
+  Colour colour;  // slice k's, as intensities (not clamped)
   std::vector<Point> outline;
 };
 
@@ -85,7 +85,7 @@ struct SectionFrame {
   SectionText distanceCaption{}, valueCaption{};
 };
 
-// The section of the slices in table along line, width x height pixels
+// The section of the project's slices along line, width x height pixels
 // (both at least 1). samples are sorted by distance; readings[i] holds the
 // n readings of samples[i] (readingsOf). A stretch is a run of consecutive
 // samples where every surface it needs has a value (slice k and k+1 for
@@ -95,7 +95,7 @@ struct SectionFrame {
 // the value itself, or 1 when it is 0, for a single value; 0...1 when
 // nothing is drawn). Distance runs from 0 at the plot's left to the length
 // at its right. Ticks fall on multiples of 1, 2 or 5 times a power of ten.
-SectionFrame layoutSection(const SliceTable& table, const Polyline& line,
+SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width = 1000,
                            int height = 500);

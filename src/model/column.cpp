@@ -88,15 +88,15 @@ Wanted wantedNodes(const GridLattice& lattice, std::size_t count,
   return wanted;
 }
 
-std::unique_ptr<GridSource> openSlice(const SliceTable& table, int k, ReadBuffers& buffers) {
-  const std::string path = table.gridPaths[static_cast<std::size_t>(k)];
+std::unique_ptr<GridSource> openSlice(const Project& project, int k, ReadBuffers& buffers) {
+  const std::string& path = project.slice(k).gridPath;
   try {
     return openGrid(path, buffers);
   } catch (const InputError& e) {
-    std::string message = e.message() + sliceLabel(table, k);
+    std::string message = e.message() + sliceLabel(project, k);
     // Grid paths are taken from the working directory; the usual slip is a
     // path written relative to the project file.
-    const std::string beside = folderOf(table.projectPath) + path;
+    const std::string beside = folderOf(project.path) + path;
     if (e.line() == 0 && e.message().rfind("cannot open", 0) == 0 && path[0] != '/' &&
         beside != path && fileExists(beside)) {
       message += "; a file '" + beside +
@@ -113,56 +113,60 @@ std::string nodeWords(int32_t node, const GridLattice& lattice) {
          ", row " + std::to_string(node / lattice.ncols) + ")";
 }
 
-SliceGrid readSlice(const SliceTable& table, int k, std::size_t count,
+// Reads slice k's grid; before holds the slices read so far, whose first
+// with the same lattice, if any, gives the nodes to read.
+SliceGrid readSlice(const Project& project, int k, std::size_t count,
                     const std::function<Location(std::size_t)>& locationAt, Method method,
                     ReadBuffers& buffers, std::vector<InputWarning>& warnings,
                     const std::vector<SliceGrid>& before) {
-  const std::unique_ptr<GridSource> source = openSlice(table, k, buffers);
+  const std::unique_ptr<GridSource> source = openSlice(project, k, buffers);
   SliceGrid grid;
-  grid.path = table.gridPaths[static_cast<std::size_t>(k)];
-  grid.format = source->formatName();
+  grid.path = project.slice(k).gridPath;
   grid.lattice = source->lattice();
-  // A lattice an earlier slice has needs the same nodes: located once.
-  Wanted wanted;
-  const auto same = std::find_if(before.begin(), before.end(),
-                                 [&](const SliceGrid& g) { return g.lattice == grid.lattice; });
-  if (same != before.end()) {
-    wanted = {same->nodes, same->used};
-  } else {
-    wanted = wantedNodes(grid.lattice, count, locationAt, method);
+  grid.latticeOf = k;
+  for (std::size_t j = 0; j < before.size(); ++j) {
+    if (before[j].lattice == grid.lattice) {
+      grid.latticeOf = static_cast<int>(j);
+      break;
+    }
   }
+  if (grid.latticeOf == k) {
+    Wanted wanted = wantedNodes(grid.lattice, count, locationAt, method);
+    grid.nodes = std::move(wanted.nodes);
+    grid.used = std::move(wanted.used);
+  }
+  const SliceGrid& owner =
+      grid.latticeOf == k ? grid : before[static_cast<std::size_t>(grid.latticeOf)];
   std::vector<NodeValue> read;
   try {
-    source->readNodes(wanted.nodes, read);
+    source->readNodes(owner.nodes, read);
   } catch (const InputError& e) {
-    throw InputError(e.file(), e.line(), e.message() + sliceLabel(table, k));
+    throw InputError(e.file(), e.line(), e.message() + sliceLabel(project, k));
   }
   grid.values.reserve(read.size());
   grid.blank.reserve(read.size());
   for (std::size_t i = 0; i < read.size(); ++i) {
     const NodeValue& v = read[i];
     const bool blank = source->isBlank(v.value);
-    const int32_t node = wanted.nodes[i];
-    if (wanted.used[i]) {
+    const int32_t node = owner.nodes[i];
+    if (owner.used[i]) {
       // A blank the format writes as NaN is a blank; any other value that
       // is not finite cannot be read.
       if (!std::isfinite(v.value) && !(blank && std::isnan(v.value))) {
         throw InputError(grid.path, 0,
                          "the value at " + nodeWords(node, grid.lattice) + " is " +
                              messageNumber(v.value) + ", not a finite number" +
-                             sliceLabel(table, k));
+                             sliceLabel(project, k));
       }
       if (!v.number) {
         warnings.push_back({grid.path, source->lineOf(v.offset),
                             "the value field of " + nodeWords(node, grid.lattice) +
-                                " holds no number and reads 0" + sliceLabel(table, k)});
+                                " holds no number and reads 0" + sliceLabel(project, k)});
       }
     }
     grid.values.push_back(v.value);
     grid.blank.push_back(blank ? 1 : 0);
   }
-  grid.nodes = std::move(wanted.nodes);
-  grid.used = std::move(wanted.used);
   return grid;
 }
 
@@ -176,21 +180,15 @@ long indexOf(const SliceGrid& grid, int node) {
 
 }  // namespace
 
-std::string sliceLabel(const SliceTable& table, int k) {
-  const auto i = static_cast<std::size_t>(k);
-  return " (slice " + std::to_string(k) + " '" + table.slName[i] + "', listed on line " +
-         std::to_string(table.sliceLines[i]) + " of " + table.projectPath + ")";
-}
-
 std::vector<double> LocationColumn::zValues() const {
   std::vector<double> z;
   for (const SliceAt& s : slices) z.push_back(s.value);
   return z;
 }
 
-bool LocationColumn::inside() const {
-  return std::all_of(slices.begin(), slices.end(),
-                     [](const SliceAt& s) { return s.cell.has_value(); });
+bool isOutside(const LocationColumn& column) {
+  return std::any_of(column.slices.begin(), column.slices.end(),
+                     [](const SliceAt& s) { return isOutside(s); });
 }
 
 LocationColumn Borehole::columnAt(Location at) const {
@@ -210,6 +208,8 @@ LocationColumn Borehole::columnAt(Location at) const {
     const auto first = static_cast<std::size_t>(grid.latticeOf);
     Placed& p = placed[first];
     if (first == k) {
+      // Later slices of this lattice share these entries: they read the
+      // same nodes in the same order.
       p.place = placeOn(at, grid.lattice, method);
       if (p.place) {
         p.entries[0] = indexOf(grid, p.place->cell.nodeIndex);
@@ -247,46 +247,38 @@ LocationColumn Borehole::columnAt(Location at) const {
 }
 
 std::vector<std::string> Borehole::outsideMessages(const LocationColumn& column,
-                                                   const SliceTable& table) const {
+                                                   const Project& project) const {
   std::vector<std::string> messages;
   std::vector<int> said;
   for (std::size_t k = 0; k < column.slices.size(); ++k) {
-    if (column.slices[k].cell) continue;
+    if (!isOutside(column.slices[k])) continue;
     const int lattice = slices[k].latticeOf;
     if (std::find(said.begin(), said.end(), lattice) != said.end()) continue;
     said.push_back(lattice);
     std::string message = outsideMessage(column.at, slices[k].lattice, slices[k].path,
                                          method == Method::bilinear);
-    if (k > 0) message += sliceLabel(table, static_cast<int>(k));
+    if (k > 0) message += sliceLabel(project, static_cast<int>(k));
     messages.push_back(message);
   }
   return messages;
 }
 
-Borehole readBorehole(const SliceTable& table, std::size_t count,
+Borehole readBorehole(const Project& project, std::size_t count,
                       const std::function<Location(std::size_t)>& locationAt, Method method,
                       ReadBuffers& buffers) {
   Borehole borehole;
   borehole.method = method;
-  for (int k = 0; k < table.numLayers; ++k) {
-    SliceGrid grid = readSlice(table, k, count, locationAt, method, buffers, borehole.warnings,
-                               borehole.slices);
-    grid.latticeOf = k;
-    for (int j = 0; j < k; ++j) {
-      if (borehole.slices[static_cast<std::size_t>(j)].lattice == grid.lattice) {
-        grid.latticeOf = j;
-        break;
-      }
-    }
-    borehole.slices.push_back(std::move(grid));
+  for (int k = 0; k < project.sliceCount(); ++k) {
+    borehole.slices.push_back(readSlice(project, k, count, locationAt, method, buffers,
+                                        borehole.warnings, borehole.slices));
   }
   return borehole;
 }
 
-Borehole readBorehole(const SliceTable& table, const std::vector<Location>& at, Method method) {
+Borehole readBorehole(const Project& project, const std::vector<Location>& at, Method method) {
   ReadBuffers buffers;
   return readBorehole(
-      table, at.size(), [&at](std::size_t i) { return at[i]; }, method, buffers);
+      project, at.size(), [&at](std::size_t i) { return at[i]; }, method, buffers);
 }
 
 }  // namespace borehole

@@ -16,7 +16,7 @@
 #include "core/input_error.h"
 #include "model/interpolation.h"
 #include "model/cell_rule.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
@@ -34,6 +34,9 @@ struct SliceAt {
   int lattice = 0;  // the first slice whose grid has this slice's lattice
 };
 
+// Whether slice's grid does not hold the location: the slice is outside.
+inline bool isOutside(const SliceAt& slice) { return !slice.cell; }
+
 struct LocationColumn {
   Location at;
   std::optional<Cell> cell;  // slice 0's cell, the one a heading names
@@ -41,20 +44,25 @@ struct LocationColumn {
 
   // Every slice's value, in project order: the window's zValue.
   std::vector<double> zValues() const;
-  // Whether every slice's grid holds the location.
-  bool inside() const;
 };
+
+// Whether the location is outside: some slice's grid does not hold it. Such
+// a location still gets its record in every format, its outside slices
+// marked, and fails the run; the window refuses to draw it.
+bool isOutside(const LocationColumn& column);
 
 // One slice's grid as far as the locations need it.
 struct SliceGrid {
   std::string path;
-  std::string format;
   GridLattice lattice;
-  int latticeOf = 0;            // the first slice with this lattice
+  // The first slice with this lattice. Only that slice holds the nodes and
+  // whether the method uses each: its later slices read the same nodes, in
+  // the same order.
+  int latticeOf = 0;
   std::vector<int32_t> nodes;   // the nodes the locations use, ascending
-  std::vector<double> values;   // their values
-  std::vector<uint8_t> blank;   // whether each is blank
   std::vector<uint8_t> used;    // whether the method reads each (not only the band)
+  std::vector<double> values;   // the value of each of those nodes
+  std::vector<uint8_t> blank;   // whether each is blank
 };
 
 class Borehole {
@@ -72,7 +80,7 @@ public:
   // message per lattice that misses it, naming the slice unless it is
   // slice 0 (whose message names its grid alone).
   std::vector<std::string> outsideMessages(const LocationColumn& column,
-                                           const SliceTable& table) const;
+                                           const Project& project) const;
 };
 
 // Reads every slice's grid once for count locations, location i given by
@@ -80,13 +88,10 @@ public:
 // it: a grid that cannot be opened or read, one no reader takes, one whose
 // lattice cannot locate anything, a value that is not finite at a node the
 // method uses (the cell's node for cell, the four corners for bilinear).
-Borehole readBorehole(const SliceTable& table, std::size_t count,
+Borehole readBorehole(const Project& project, std::size_t count,
                       const std::function<Location(std::size_t)>& locationAt,
                       Method method, ReadBuffers& buffers);
-Borehole readBorehole(const SliceTable& table, const std::vector<Location>& at,
+Borehole readBorehole(const Project& project, const std::vector<Location>& at,
                       Method method = Method::cell);
-
-// " (slice k 'NAME', listed on line L of PROJECT)", for messages.
-std::string sliceLabel(const SliceTable& table, int k);
 
 }  // namespace borehole

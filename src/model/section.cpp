@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "core/input_error.h"
-#include "core/text_file.h"
-#include "sites/locations.h"
 
 namespace borehole {
 namespace {
@@ -50,11 +48,11 @@ std::vector<SectionSample> mergeWithVertices(const Polyline& line,
 
 }  // namespace
 
-Polyline polylineOf(const std::vector<Location>& points, const std::string& label) {
+Polyline polylineOf(const std::vector<Location>& points) {
+  const std::string label;  // the caller names what the points came from
   if (points.size() < 2) {
-    throw InputError(
-        label, 0,
-        "expected at least two points as X1,Y1:X2,Y2, found " + std::to_string(points.size()));
+    throw InputError(label, 0,
+                     "expected at least two points, found " + std::to_string(points.size()));
   }
   Polyline line;
   for (const Location& p : points) {
@@ -79,31 +77,9 @@ Polyline polylineOf(const std::vector<Location>& points, const std::string& labe
   return line;
 }
 
-Polyline parseAlong(const std::string& text) {
-  const std::string label = "--along";
-  std::vector<Location> points;
-  std::size_t start = 0;
-  for (int index = 1;; ++index) {
-    const std::size_t colon = text.find(':', start);
-    const std::size_t end = colon == std::string::npos ? text.size() : colon;
-    const char* first = text.data() + start;
-    const char* last = text.data() + end;
-    const auto point = parseSite(std::string_view(first, static_cast<std::size_t>(last - first)));
-    if (!point || !point->name.empty()) {
-      const std::string found = first == last ? "nothing" : "'" + excerpt(first, last) + "'";
-      throw InputError(label, 0,
-                       "expected point " + std::to_string(index) + " as X,Y, found " + found);
-    }
-    points.push_back({point->x, point->y});
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return polylineOf(points, label);
-}
-
 std::vector<SectionSample> samplesByCount(const Polyline& line, long long count) {
   if (count < 2 || count > kMaxSectionSamples) {
-    throw InputError("--samples", 0,
+    throw InputError("", 0,
                      "expected a count of samples from 2 to " + std::to_string(kMaxSectionSamples) +
                          ", found " + std::to_string(count));
   }
@@ -117,13 +93,13 @@ std::vector<SectionSample> samplesByCount(const Polyline& line, long long count)
 
 std::vector<SectionSample> samplesByStep(const Polyline& line, double step) {
   if (!(step > 0) || !std::isfinite(step)) {
-    throw InputError("--step", 0,
+    throw InputError("", 0,
                      "expected a step above 0 in map units, found " + messageNumber(step));
   }
   const double length = line.distances.back();
   // Compared before any count is formed, so that no quotient overflows.
   if (length / step > static_cast<double>(kMaxSectionSamples)) {
-    throw InputError("--step", 0,
+    throw InputError("", 0,
                      "a step of " + messageNumber(step) + " takes more than " +
                          std::to_string(kMaxSectionSamples) + " samples on a line of " +
                          messageNumber(length) + ": choose a longer step");

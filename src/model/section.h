@@ -18,16 +18,10 @@ struct Polyline {
 };
 
 // The line through points, in the order given, consecutive duplicates
-// dropped. label names the input in refusals (InputError(label, 0, ...)):
-// fewer than two points, a line whose points are all one, a length that is
-// not finite.
-Polyline polylineOf(const std::vector<Location>& points, const std::string& label);
-
-// The line of "X1,Y1:X2,Y2[:X3,Y3...]": points joined by ':', each as a
-// location is written on the command line (X,Y, both by the number rule and
-// finite). Refuses, as InputError("--along", 0, ...), an empty point, a point
-// that is not X,Y, and all that polylineOf refuses.
-Polyline parseAlong(const std::string& text);
+// dropped. Refuses, as InputError("", 0, ...) for the caller to name the
+// input: fewer than two points, a line whose points are all one, a length
+// that is not finite.
+Polyline polylineOf(const std::vector<Location>& points);
 
 // A point where the stack is read: its map location, its length along the
 // line from the start, and the vertex it stands on (-1 for none).
@@ -44,13 +38,13 @@ constexpr long long kMaxSectionSamples = 100000;
 // count samples evenly spaced over the whole length, both ends included,
 // and every vertex. Sorted by distance, without duplicates: a sample that
 // falls on a vertex (within a billionth of the length) is that vertex.
-// Refuses, as InputError("--samples", 0, ...), a count below 2 or above
+// Refuses, as InputError("", 0, ...), a count below 2 or above
 // kMaxSectionSamples.
 std::vector<SectionSample> samplesByCount(const Polyline& line, long long count);
 
 // A sample every step map units from the start (at step * i, not a running
 // sum), the end, and every vertex; sorted and merged as samplesByCount does.
-// Refuses, as InputError("--step", 0, ...), a step that is not a finite
+// Refuses, as InputError("", 0, ...), a step that is not a finite
 // number above 0, and one that would take more than kMaxSectionSamples.
 std::vector<SectionSample> samplesByStep(const Polyline& line, double step);
 

@@ -14,11 +14,11 @@ const char* statusName(SliceStatus status) {
   return "";
 }
 
-std::vector<SliceReading> readingsOf(const LocationColumn& column, int n) {
-  std::vector<SliceReading> readings(static_cast<std::size_t>(n));
+std::vector<SliceReading> readingsOf(const LocationColumn& column) {
+  std::vector<SliceReading> readings(column.slices.size());
   for (std::size_t k = 0; k < readings.size(); ++k) {
     SliceReading& r = readings[k];
-    if (k >= column.slices.size() || !column.slices[k].cell) {
+    if (isOutside(column.slices[k])) {
       r.status = SliceStatus::outside;
       continue;
     }

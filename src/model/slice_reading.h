@@ -32,7 +32,8 @@ struct SliceReading {
                                       // the range the two bands allow
 };
 
-// The readings of every slice of one location, in project order.
-std::vector<SliceReading> readingsOf(const LocationColumn& column, int n);
+// The readings of every slice of one location, in project order: one per
+// slice of the column.
+std::vector<SliceReading> readingsOf(const LocationColumn& column);
 
 }  // namespace borehole

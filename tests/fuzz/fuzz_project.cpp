@@ -4,7 +4,7 @@
 
 #include "project/get_projectFile.h"
 #include "core/input_error.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   borehole::getProjectFile reader;
@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.setText(reinterpret_cast<const char*>(data), size);
   try {
     reader.analyzeProjectFileContent();
-    const borehole::SliceTable table = borehole::buildSliceTable(reader);
-    if (table.numberLayers < 1 || table.gridPaths.size() != static_cast<size_t>(table.numberLayers)) {
+    const borehole::Project project = borehole::projectOf(reader);
+    if (project.sliceCount() < 1 || project.sliceCount() != reader.getNumberSlices()) {
       __builtin_trap();  // a parse that succeeds fills every slice
     }
   } catch (const borehole::InputError&) {

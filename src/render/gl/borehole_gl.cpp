@@ -7,10 +7,15 @@
 #include "frame/frame.h"
 
 namespace borehole {
-namespace {
 
-const SliceTable* gTable = nullptr;
-const std::vector<double>* gZValue = nullptr;
+int numberLayers = 0;
+int numLayers = 0;
+std::vector<std::string> slName;
+std::vector<float> red, green, blue;
+double prjParams[3] = {0, 0, 0};
+std::vector<double> zValue;
+
+namespace {
 
 constexpr unsigned kWindowCheckMs = 100;
 Display* gDisplay = nullptr;
@@ -56,9 +61,20 @@ void endWithTheWindow() {
   if (gDisplay != nullptr && gWindow != 0) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
 }
 
-void setBoreholeState(const SliceTable* table, const std::vector<double>* zValue) {
-  gTable = table;
-  gZValue = zValue;
+void fillBoreholeState(const Project& project, const std::vector<double>& values) {
+  numberLayers = project.sliceCount();
+  numLayers = numberLayers;
+  for (const Slice& slice : project.slices) {
+    slName.push_back(slice.name);
+    const std::array<float, 3> colour = colourOf(slice);
+    red.push_back(colour[0]);
+    green.push_back(colour[1]);
+    blue.push_back(colour[2]);
+  }
+  prjParams[0] = project.location.x;
+  prjParams[1] = project.location.y;
+  prjParams[2] = project.verticalScale;
+  zValue = values;
 }
 
 void myInit() {
@@ -78,8 +94,8 @@ void RenderString(float x, float y, void* font, const char* string) {
 
 void showBorehole() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (gTable != nullptr && gZValue != nullptr) {
-    const Frame frame = layoutFrame(*gTable, *gZValue);
+  if (numberLayers > 0) {
+    const Frame frame = layoutFrame(numberLayers, zValue, prjParams[2], red, green, blue, slName);
     glBegin(GL_QUADS);
     for (const Band& band : frame.bands) {
       glColor4f(band.colour.red, band.colour.green, band.colour.blue, 1.0f);

@@ -2,15 +2,25 @@
 // bitmap text. The only unit that touches GL.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
-// The state the display callback draws from. Both must outlive the event
-// loop; neither is written once it has started.
-void setBoreholeState(const SliceTable* table, const std::vector<double>* zValue);
+// The program-wide state the display callback draws from: written once by
+// fillBoreholeState before the event loop starts, only read after.
+extern int numberLayers;                // the slice count n
+extern int numLayers;                   // the same n
+extern std::vector<std::string> slName;  // the slices' names
+extern std::vector<float> red, green, blue;  // colours as intensities (/ 256)
+extern double prjParams[3];             // location X, location Y, vertical scale
+extern std::vector<double> zValue;      // each slice's value at the location
+
+// Fills the state from project and the values at its location (one per
+// slice).
+void fillBoreholeState(const Project& project, const std::vector<double>& values);
 
 // One-time GL state: smooth shading, black clear colour, clear depth 1.
 void myInit();

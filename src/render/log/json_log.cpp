@@ -27,8 +27,8 @@ std::string spanOr(const std::optional<Span>& span, bool high) {
 
 class JsonWriter : public LogWriter {
 public:
-  JsonWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
-      : out_(out), table_(table), datum_(settings.datum), along_(settings.along) {}
+  JsonWriter(std::ostream& out, const Project& project, const LogSettings& settings)
+      : out_(out), project_(project), datum_(settings.datum), along_(settings.along) {}
 
   void begin(std::size_t count) override;
   void write(const NamedSite& site, const LocationColumn& column) override;
@@ -39,7 +39,7 @@ private:
                   std::size_t k);
 
   std::ostream& out_;
-  const SliceTable& table_;
+  const Project& project_;
   const std::optional<double> datum_;
   const std::vector<Location> along_;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
@@ -50,16 +50,16 @@ private:
 constexpr const char* kSliceIndent = "          ";
 
 void JsonWriter::begin(std::size_t) {
-  for (std::size_t k = 0; k < table_.slName.size(); ++k) {
-    const auto& rgb = table_.colourWritten[k];
+  for (std::size_t k = 0; k < project_.slices.size(); ++k) {
+    const auto& rgb = project_.slices[k].colour;
     sliceHeads_.push_back(std::string(kSliceIndent) + "\"slice\": " + std::to_string(k) +
-                          ",\n" + kSliceIndent + "\"name\": " + text(table_.slName[k]) + ",\n");
+                          ",\n" + kSliceIndent + "\"name\": " + text(project_.slices[k].name) + ",\n");
     sliceColours_.push_back(std::string(kSliceIndent) + "\"color\": [\n" + kSliceIndent +
                             "  " + std::to_string(rgb[0]) + ",\n" + kSliceIndent + "  " +
                             std::to_string(rgb[1]) + ",\n" + kSliceIndent + "  " +
                             std::to_string(rgb[2]) + "\n" + kSliceIndent + "],\n");
   }
-  out_ << "{\n  \"project\": " << text(table_.projectPath) << ",\n";
+  out_ << "{\n  \"project\": " << text(project_.path) << ",\n";
   if (!along_.empty()) {
     out_ << "  \"along\": [";
     for (std::size_t v = 0; v < along_.size(); ++v) {
@@ -75,7 +75,7 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
   out_ << (count_++ > 0 ? ",\n" : "\n") << "    {\n"
        << "      \"x\": " << number(column.at.x) << ",\n"
        << "      \"y\": " << number(column.at.y) << ",\n"
-       << "      \"status\": " << (column.cell ? "\"ok\"" : "\"outside\"") << ",\n";
+       << "      \"status\": " << (isOutside(column) ? "\"outside\"" : "\"ok\"") << ",\n";
   if (column.cell) {
     out_ << "      \"column\": " << column.cell->column << ",\n"
          << "      \"row\": " << column.cell->row << ",\n"
@@ -85,13 +85,13 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
   }
   out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
   if (site.distance) out_ << "      \"distance\": " << number(*site.distance) << ",\n";
-  const int n = table_.numberLayers;
+  const int n = project_.sliceCount();
   if (n == 0) {
     out_ << "      \"slices\": []\n    }";
     return;
   }
   out_ << "      \"slices\": [";
-  const std::vector<SliceReading> readings = readingsOf(column, n);
+  const std::vector<SliceReading> readings = readingsOf(column);
   for (std::size_t k = 0; k < readings.size(); ++k) writeSlice(column, readings, k);
   out_ << "\n      ]\n    }";
 }
@@ -127,9 +127,9 @@ void JsonWriter::writeSlice(const LocationColumn& column,
 
 }  // namespace
 
-std::unique_ptr<LogWriter> makeJsonWriter(std::ostream& out, const SliceTable& table,
+std::unique_ptr<LogWriter> makeJsonWriter(std::ostream& out, const Project& project,
                                           const LogSettings& settings) {
-  return std::make_unique<JsonWriter>(out, table, settings);
+  return std::make_unique<JsonWriter>(out, project, settings);
 }
 
 }  // namespace borehole

@@ -14,7 +14,7 @@ namespace borehole {
 // [{"x", "y", "status", "column", "row", "node", "id", "slices": [{"slice",
 // "name", "value", "thickness", "status", "color", "low", "high",
 // "thickness_low", "thickness_high", "depth"}]}]}.
-std::unique_ptr<LogWriter> makeJsonWriter(std::ostream& out, const SliceTable& table,
+std::unique_ptr<LogWriter> makeJsonWriter(std::ostream& out, const Project& project,
                                           const LogSettings& settings);
 
 }  // namespace borehole

@@ -46,7 +46,7 @@ std::string fixedOr(const std::optional<double>& value, const char* none) {
 // of its own), or outside its grid, says so at the end of its row.
 std::string cellNote(const LocationColumn& column, std::size_t k) {
   const auto& cell = column.slices[k].cell;
-  if (!cell) return "  outside its grid";
+  if (isOutside(column.slices[k])) return "  outside its grid";
   if (column.cell && column.slices[k].lattice == column.slices[0].lattice) return "";
   return "  at its grid's column " + std::to_string(cell->column) + ", row " +
          std::to_string(cell->row) + ", node " + std::to_string(cell->nodeIndex);
@@ -54,10 +54,10 @@ std::string cellNote(const LocationColumn& column, std::size_t k) {
 
 class TableWriter : public LogWriter {
 public:
-  TableWriter(std::ostream& out, const SliceTable& table) : out_(out), table_(table) {}
+  TableWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
 
   void begin(std::size_t) override {
-    for (const auto& name : table_.slName) nameWidth_ = std::max(nameWidth_, displayWidth(name));
+    for (const Slice& slice : project_.slices) nameWidth_ = std::max(nameWidth_, displayWidth(slice.name));
   }
   void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override {}
@@ -66,7 +66,7 @@ private:
   void writeSlices(const LocationColumn& column);
 
   std::ostream& out_;
-  const SliceTable& table_;
+  const Project& project_;
   std::size_t nameWidth_ = 4;
   bool first_ = true;
 };
@@ -79,15 +79,22 @@ void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
   out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
   if (site.distance) out_ << ", distance " << shortest(*site.distance);
   out_ << ": ";
-  const bool anyInside = std::any_of(column.slices.begin(), column.slices.end(),
-                                     [](const SliceAt& s) { return s.cell.has_value(); });
-  if (!anyInside) {
+  // An outside location says so in its heading, naming the first slice
+  // whose grid does not hold it; one that no grid holds has no rows.
+  const auto outside = std::find_if(column.slices.begin(), column.slices.end(),
+                                    [](const SliceAt& s) { return isOutside(s); });
+  if (std::all_of(column.slices.begin(), column.slices.end(),
+                  [](const SliceAt& s) { return isOutside(s); })) {
     out_ << "outside the grid\n";
     return;
   }
   if (column.cell) {
     out_ << "column " << column.cell->column << ", row " << column.cell->row << ", node "
-         << column.cell->nodeIndex << '\n';
+         << column.cell->nodeIndex;
+    if (outside != column.slices.end()) {
+      out_ << "; outside slice " << (outside - column.slices.begin()) << "'s grid";
+    }
+    out_ << '\n';
   } else {
     out_ << "outside slice 0's grid\n";
   }
@@ -95,8 +102,8 @@ void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
 }
 
 void TableWriter::writeSlices(const LocationColumn& column) {
-  const int n = table_.numberLayers;
-  const std::vector<SliceReading> readings = readingsOf(column, n);
+  const int n = project_.sliceCount();
+  const std::vector<SliceReading> readings = readingsOf(column);
   std::vector<std::string> values, bands, thicknesses;
   std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
   for (int k = 0; k < n; ++k) {
@@ -116,7 +123,7 @@ void TableWriter::writeSlices(const LocationColumn& column) {
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     std::string row = pad(std::to_string(k), 5, true) + "  " +
-                      pad(table_.slName[i], nameWidth_, false) + "  " +
+                      pad(project_.slices[i].name, nameWidth_, false) + "  " +
                       pad(values[i], valueWidth, true) + "  " + pad(bands[i], bandWidth, false) +
                       "  " + pad(thicknesses[i], thicknessWidth, true);
     if (readings[i].status == SliceStatus::crossing) {
@@ -130,11 +137,11 @@ void TableWriter::writeSlices(const LocationColumn& column) {
 
 class CsvWriter : public LogWriter {
 public:
-  CsvWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
-      : out_(out), table_(table), datum_(settings.datum), section_(!settings.along.empty()) {}
+  CsvWriter(std::ostream& out, const Project& project, const LogSettings& settings)
+      : out_(out), project_(project), datum_(settings.datum), section_(!settings.along.empty()) {}
 
   void begin(std::size_t) override {
-    for (const auto& name : table_.slName) names_.push_back(csvField(name));
+    for (const Slice& slice : project_.slices) names_.push_back(csvField(slice.name));
     out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
             "thickness_low,thickness_high,id,depth"
          << (section_ ? ",distance\n" : "\n");
@@ -144,7 +151,7 @@ public:
 
 private:
   std::ostream& out_;
-  const SliceTable& table_;
+  const Project& project_;
   const std::optional<double> datum_;
   const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
@@ -181,9 +188,9 @@ void appendSpan(std::string& line, const std::optional<Span>& span) {
 }
 
 void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
-  const int n = table_.numberLayers;
+  const int n = project_.sliceCount();
   const std::string id = csvField(site.name);
-  const std::vector<SliceReading> readings = readingsOf(column, n);
+  const std::vector<SliceReading> readings = readingsOf(column);
   // The location's X and Y, at the start of each row.
   where_.clear();
   appendShortest(where_, column.at.x);
@@ -235,18 +242,18 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
 
 class SvgWriter : public LogWriter {
 public:
-  SvgWriter(std::ostream& out, const SliceTable& table, const LogSettings& settings)
-      : out_(out), table_(table), width_(settings.width), height_(settings.height) {}
+  SvgWriter(std::ostream& out, const Project& project, const LogSettings& settings)
+      : out_(out), project_(project), width_(settings.width), height_(settings.height) {}
 
   void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
   void write(const NamedSite& site, const LocationColumn& column) override {
-    writeSvgPanel(out_, table_, column, panel_++, width_, height_, site.name);
+    writeSvgPanel(out_, project_, column, panel_++, width_, height_, site.name);
   }
   void end() override { writeSvgEnd(out_); }
 
 private:
   std::ostream& out_;
-  const SliceTable& table_;
+  const Project& project_;
   const int width_, height_;
   std::size_t panel_ = 0;
 };
@@ -267,13 +274,13 @@ std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::si
 }
 
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
-                                         const SliceTable& table,
+                                         const Project& project,
                                          const LogSettings& settings) {
   switch (format) {
-    case LogFormat::table: return std::make_unique<TableWriter>(out, table);
-    case LogFormat::csv: return std::make_unique<CsvWriter>(out, table, settings);
-    case LogFormat::json: return makeJsonWriter(out, table, settings);
-    case LogFormat::svg: return std::make_unique<SvgWriter>(out, table, settings);
+    case LogFormat::table: return std::make_unique<TableWriter>(out, project);
+    case LogFormat::csv: return std::make_unique<CsvWriter>(out, project, settings);
+    case LogFormat::json: return makeJsonWriter(out, project, settings);
+    case LogFormat::svg: return std::make_unique<SvgWriter>(out, project, settings);
   }
   return nullptr;
 }

@@ -14,7 +14,7 @@
 #include "sites/locations.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
@@ -53,7 +53,7 @@ public:
   virtual void end() = 0;
 };
 
-// The writer of format onto out, for the slices of table (both must
+// The writer of format onto out, for the slices of project (both must
 // outlive it). The formats:
 // - table: for each location a heading (its name when it has one, X, Y,
 //   column, row, node) and a row per slice: index, name, value with the
@@ -69,7 +69,7 @@ public:
 //   that are not UTF-8 become replacement characters.
 // - svg: the picture of writeSvg, each panel titled with the site's name.
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
-                                         const SliceTable& table,
+                                         const Project& project,
                                          const LogSettings& settings);
 
 }  // namespace borehole

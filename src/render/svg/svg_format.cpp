@@ -86,7 +86,7 @@ void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height) 
       << "\" height=\"" << height << "\" viewBox=\"0 0 " << total << ' ' << height << "\">\n";
 }
 
-void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationColumn& column,
+void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
                    std::size_t index, int width, int height, std::string_view title) {
   const std::string w = std::to_string(width), h = std::to_string(height);
   const std::string id = "panel" + std::to_string(index);
@@ -99,8 +99,8 @@ void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationCol
       << "<g clip-path=\"url(#" << id << "-clip)\">\n"
       << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
       << "\" fill=\"#000000\"/>\n";
-  if (column.inside()) {
-    const Frame frame = layoutFrame(table, column.zValues());
+  if (!isOutside(column)) {
+    const Frame frame = layoutFrame(project, column.zValues());
     for (const Band& band : frame.bands) {
       const double x0 = panelX(band.left, width), x1 = panelX(band.right, width);
       const double y0 = panelY(band.top, height), y1 = panelY(band.bottom, height);
@@ -124,11 +124,11 @@ void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationCol
 
 void writeSvgEnd(std::ostream& out) { out << "</svg>\n"; }
 
-void writeSvg(std::ostream& out, const SliceTable& table,
+void writeSvg(std::ostream& out, const Project& project,
               const std::vector<LocationColumn>& columns, int width, int height) {
   writeSvgBegin(out, columns.size(), width, height);
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    writeSvgPanel(out, table, columns[i], i, width, height, {});
+    writeSvgPanel(out, project, columns[i], i, width, height, {});
   }
   writeSvgEnd(out);
 }

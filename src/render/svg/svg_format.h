@@ -9,7 +9,7 @@
 
 #include "frame/frame.h"
 #include "model/column.h"
-#include "project/slice_table.h"
+#include "project/project.h"
 
 namespace borehole {
 
@@ -32,14 +32,14 @@ std::string xmlText(const std::string& text);
 // their baselines, clipped to the panel. A label whose starting point lies
 // outside the panel is left out, as the window leaves it out. A location
 // outside the grid gets the background alone.
-void writeSvg(std::ostream& out, const SliceTable& table,
+void writeSvg(std::ostream& out, const Project& project,
               const std::vector<LocationColumn>& columns, int width, int height);
 
 // writeSvg a panel at a time, for output that streams: the document's
 // opening for count panels, the panel of the index-th location (title, when
 // not empty, goes before its X and Y in the panel's title), the closing.
 void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height);
-void writeSvgPanel(std::ostream& out, const SliceTable& table, const LocationColumn& column,
+void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
                    std::size_t index, int width, int height, std::string_view title);
 void writeSvgEnd(std::ostream& out);
 
