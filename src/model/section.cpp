@@ -49,9 +49,9 @@ std::vector<SectionSample> mergeWithVertices(const Polyline& line,
 }  // namespace
 
 Polyline polylineOf(const std::vector<Location>& points) {
-  const std::string label;  // the caller names what the points came from
+  // Refused without a file: the caller names what the points came from.
   if (points.size() < 2) {
-    throw InputError(label, 0,
+    throw InputError("", 0,
                      "expected at least two points, found " + std::to_string(points.size()));
   }
   Polyline line;
@@ -67,10 +67,10 @@ Polyline polylineOf(const std::vector<Location>& points) {
     line.distances.push_back(d);
   }
   if (line.vertices.size() < 2) {
-    throw InputError(label, 0, "the line has zero length: every point is " + pointText(points[0]));
+    throw InputError("", 0, "the line has zero length: every point is " + pointText(points[0]));
   }
   if (!std::isfinite(line.distances.back())) {
-    throw InputError(label, 0,
+    throw InputError("", 0,
                      "the line's length is not a finite number: its points lie too far "
                      "apart");
   }
