@@ -31,7 +31,8 @@
 # fixture folder, tests/data, where the paths of args and stdin start, and
 # without DISPLAY: a viewer that got as far as its window fails at once.
 # A failing case leaves what the program printed in ACTUAL, with the
-# difference shown: once the change is meant, copy it over the case's file.
+# difference shown: once the change is meant, copy it over the case's file
+# (putting back any @PROJECT_VERSION@ or @PROGRAM@ it held).
 #
 #   -DPROGRAM=file   the program
 #   -DCASE=path      the case: its folder and NAME, without an extension
