@@ -1,14 +1,18 @@
 // Both programs on malformed input: a refusal with exit status 1, one
-// message on standard error that names the file, nothing on standard
-// output, no signal, no hang, no sanitizer report.
+// message on standard error that names the file (for the corpus of
+// bad-input/cases.tsv and the projects that are no files, exactly the
+// message listed), nothing on standard output, no signal, no hang, no
+// sanitizer report.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -35,10 +39,23 @@ const Program kLog = {BOREHOLE_LOG, "virtual-borehole-log: "};
 // shadow memory would not fit.
 constexpr std::size_t kAddressSpace = kAddressSanitizer ? 0 : std::size_t{256} << 20;
 
+// What a refusal must say. The messages are the line after the program's
+// prefix; empty where only the file named is checked (the generated cuts).
+struct Refusal {
+  Refusal(std::string named, std::string message = "", std::string viewerMessage = "",
+          bool logPrints = false)
+      : named(std::move(named)),
+        message(std::move(message)),
+        viewerMessage(std::move(viewerMessage)),
+        logPrints(logPrints) {}
+  std::string named;          // the file the message names
+  std::string message;        // the log's line
+  std::string viewerMessage;  // the viewer's, where it differs (else empty)
+  bool logPrints;             // the log prints the locations it could place
+};
+
 // Runs both programs on project (from folder cwd) and checks the refusal.
-// logPrints: the log prints the records of the locations it could place.
-void expectRefused(const std::string& cwd, const std::string& project,
-                   const std::string& named, bool logPrints = false) {
+void expectRefused(const std::string& cwd, const std::string& project, const Refusal& want) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(std::string(program.path) + " " + project);
     const RunResult r = runProgram(program.path, {project}, cwd, 30);
@@ -46,16 +63,44 @@ void expectRefused(const std::string& cwd, const std::string& project,
     EXPECT_EQ(r.signal, 0) << "ended by a signal";
     EXPECT_EQ(r.exitStatus, 1) << r.err;
     const bool isLog = std::string(program.prefix) == "virtual-borehole-log: ";
-    if (!(isLog && logPrints)) {
+    if (!(isLog && want.logPrints)) {
       EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(r.err.rfind(program.prefix, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(named), std::string::npos) << "names not " << named << ": " << r.err;
+    EXPECT_NE(r.err.find(want.named), std::string::npos)
+        << "names not " << want.named << ": " << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     for (const char* report : {"Sanitizer", "runtime error"}) {
       EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
     }
+    const std::string& message =
+        !isLog && !want.viewerMessage.empty() ? want.viewerMessage : want.message;
+    if (!message.empty()) {
+      EXPECT_EQ(r.err, program.prefix + message + "\n");
+    }
   }
+}
+
+// A field of cases.tsv as it stands for: \xHH is the byte HH, \\ is \.
+std::string unescaped(const std::string& field) {
+  std::string text;
+  for (std::size_t k = 0; k < field.size(); ++k) {
+    if (field[k] != '\\') {
+      text += field[k];
+    } else if (field.compare(k, 2, "\\\\") == 0) {
+      text += '\\';
+      ++k;
+    } else if (k + 3 < field.size() && field[k + 1] == 'x' &&
+               std::isxdigit(static_cast<unsigned char>(field[k + 2])) &&
+               std::isxdigit(static_cast<unsigned char>(field[k + 3]))) {
+      text += static_cast<char>(std::stoi(field.substr(k + 2, 2), nullptr, 16));
+      k += 3;
+    } else {
+      ADD_FAILURE() << "a \\ that is neither \\xHH nor \\\\ in: " << field;
+      text += field[k];
+    }
+  }
+  return text;
 }
 
 TEST(BadInput, EveryCaseOfTheCorpusIsRefused) {
@@ -66,13 +111,19 @@ TEST(BadInput, EveryCaseOfTheCorpusIsRefused) {
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string project, named, what, flags;
+    std::string project, named, what, flags, message, viewer;
     std::getline(fields, project, '\t');
     std::getline(fields, named, '\t');
     std::getline(fields, what, '\t');
     std::getline(fields, flags, '\t');
-    SCOPED_TRACE(what);
-    expectRefused(kCorpus, project, named, flags == "log-prints");
+    std::getline(fields, message, '\t');
+    std::getline(fields, viewer, '\t');
+    SCOPED_TRACE(project + ": " + what);
+    EXPECT_TRUE(flags == "-" || flags == "log-prints") << "flags: " << flags;
+    ASSERT_FALSE(message.empty()) << "no message in cases.tsv";
+    expectRefused(kCorpus, project,
+                  {unescaped(named), unescaped(message), unescaped(viewer),
+                   flags == "log-prints"});
     ++cases;
   }
   EXPECT_GT(cases, 20);
@@ -120,7 +171,7 @@ TEST(BadInput, AProjectCutShortAtAnyFieldIsRefused) {
       "2\n1 a.grd Top (10,20,30)\n2 a.grd Base (40,50,60)\n0.5\n0.5\n10\n";
   for (const std::string& cut : cutsAtEveryField(project)) {
     folder.write("cut.prj", cut);
-    expectRefused(folder.path(), "cut.prj", "cut.prj");
+    expectRefused(folder.path(), "cut.prj", {"cut.prj"});
   }
 }
 
@@ -130,7 +181,7 @@ TEST(BadInput, AGridCutShortAtAnyFieldIsRefused) {
   const std::string grid = "DSAA\n2 2\n0 1\n0 1\n1 4\n1 2 3 4\n";
   for (const std::string& cut : cutsAtEveryField(grid)) {
     folder.write("cut.grd", cut);
-    expectRefused(folder.path(), "cut.prj", "cut.grd");
+    expectRefused(folder.path(), "cut.prj", {"cut.grd"});
   }
 }
 
@@ -144,9 +195,14 @@ TEST(BadInput, ProjectsThatAreNoFilesAreRefused) {
   mkfifo((folder.path() + "/fifo.prj").c_str(), 0644);
   folder.note("fifo.prj");
   folder.write("file.prj", "1\n");
-  for (const char* project : {"folder.prj", "dangling.prj", "missing.prj", "fifo.prj",
-                              "file.prj/inside.prj"}) {
-    expectRefused(folder.path(), project, project);
+  const std::pair<const char*, const char*> cases[] = {
+      {"folder.prj", "folder.prj: cannot read: it is a directory, not a file"},
+      {"dangling.prj", "dangling.prj: cannot open: No such file or directory"},
+      {"missing.prj", "missing.prj: cannot open: No such file or directory"},
+      {"fifo.prj", "fifo.prj:1: line 1 must hold the slice count, found ''"},
+      {"file.prj/inside.prj", "file.prj/inside.prj: cannot open: Not a directory"}};
+  for (const auto& [project, message] : cases) {
+    expectRefused(folder.path(), project, {project, message});
   }
 }
 
