@@ -24,11 +24,6 @@ std::string limitText(std::size_t maxBytes) {
   return std::to_string(maxBytes / kMiB) + " MiB (" + bytes + ")";
 }
 
-InputError tooLarge(const char* path, std::size_t maxBytes) {
-  return InputError(path, 0, "the file holds more than the " + limitText(maxBytes) +
-                                 " allowed: reading stopped there");
-}
-
 InputError outOfMemory(const char* path, std::size_t bytes) {
   return InputError(path, 0, "cannot read: not enough memory for its " +
                                  std::to_string(bytes) + " bytes");
@@ -74,7 +69,7 @@ std::size_t readRegular(int fd, const std::string& label, TextBuffer& text, std:
   if (got < size) return got;
   // A file that grew meanwhile: read on to its end.
   for (std::size_t chunk = 1;; chunk = 65536) {
-    if (got > maxBytes) throw tooLarge(label.c_str(), maxBytes);
+    if (got > maxBytes) throw readPastLimit(label, maxBytes);
     text.resize(got + chunk, got);
     const std::size_t more =
         readFullAt(fd, text.data() + got, chunk, static_cast<int64_t>(got), label);
@@ -91,7 +86,7 @@ std::size_t readStream(int fd, const std::string& label, TextBuffer& text, std::
   try {
     text.resize(std::min<std::size_t>(65536, most));
     for (;;) {
-      if (got > maxBytes) throw tooLarge(label.c_str(), maxBytes);
+      if (got > maxBytes) throw readPastLimit(label, maxBytes);
       if (got == text.size()) {
         const std::size_t room = text.size() <= most / 2 ? text.size() * 2 : most;
         text.resize(room, got);
@@ -133,6 +128,16 @@ TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs, CrHand
 
 }  // namespace
 
+InputError fileTooLarge(const std::string& label, std::size_t size, std::size_t maxBytes) {
+  return InputError(label, 0, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                                  limitText(maxBytes) + " allowed");
+}
+
+InputError readPastLimit(const std::string& label, std::size_t maxBytes) {
+  return InputError(label, 0, "the file holds more than the " + limitText(maxBytes) +
+                                  " allowed: reading stopped there");
+}
+
 void TextBuffer::resize(std::size_t n, std::size_t keep) {
   // Always some room, so that data() never is null, not even for no text.
   if (n > capacity_ || !data_) {
@@ -153,9 +158,7 @@ TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
   const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
   const auto size = static_cast<std::size_t>(regular ? info.st_size : 0);
   if (size > maxBytes) {
-    throw InputError(path, 0, "the file holds " + std::to_string(size) +
-                                  " bytes, more than the " + limitText(maxBytes) +
-                                  " allowed");
+    throw fileTooLarge(label, size, maxBytes);
   }
   std::size_t got = 0;
   if (regular) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/input_error.h"
+
 namespace borehole {
 
 // Whether the text stops at the first TAB, as the two input formats want,
@@ -47,6 +49,14 @@ private:
 // place is refused at once, with bounded memory.
 constexpr std::size_t kTextFileLimit = std::size_t{64} << 20;  // 64 MiB
 constexpr std::size_t kNoLimit = SIZE_MAX;
+
+// The refusals of a file beyond maxBytes, as every reader of a text file
+// words them: by its size, a regular file's before anything is read ("the
+// file holds 70000000 bytes, more than the 64 MiB (67108864 bytes)
+// allowed"), and once more than maxBytes have come ("the file holds more
+// than the 64 MiB (67108864 bytes) allowed: reading stopped there").
+InputError fileTooLarge(const std::string& label, std::size_t size, std::size_t maxBytes);
+InputError readPastLimit(const std::string& label, std::size_t maxBytes);
 
 // Replaces text with the content of the file at path, up to and not
 // including its first TAB (unless tabs is keep), and drops the CR of every

@@ -219,9 +219,7 @@ void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
   // A list is text a person or a spreadsheet wrote: a device that never
   // ends (/dev/zero) is refused once it passes what any list holds.
   if (file.regular() && static_cast<std::size_t>(file.info.st_size) > kTextFileLimit) {
-    throw InputError(label, 0,
-                     "the file holds " + std::to_string(file.info.st_size) +
-                         " bytes, more than the 64 MiB (67108864 bytes) allowed");
+    throw fileTooLarge(label, static_cast<std::size_t>(file.info.st_size), kTextFileLimit);
   }
   if (file.regular()) sites.reserve(sites.size() + countLines(fd, label));
   std::size_t total = 0;
@@ -231,11 +229,7 @@ void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
   std::string line;  // a line that runs across blocks
   while (const std::size_t got = readSome(fd, block.data(), block.size(), label)) {
     total += got;
-    if (total > kTextFileLimit) {
-      throw InputError(label, 0,
-                       "the file holds more than the 64 MiB (67108864 bytes) allowed: "
-                       "reading stopped there");
-    }
+    if (total > kTextFileLimit) throw readPastLimit(label, kTextFileLimit);
     std::string_view rest(block.data(), got);
     for (std::size_t end; (end = rest.find('\n')) != kNone; rest.remove_prefix(end + 1)) {
       if (line.empty()) {
