@@ -12,6 +12,7 @@
 #include "core/number.h"
 #include "core/posix_file.h"
 #include "core/text_file.h"
+#include "core/text_format.h"
 #include "sites/csv_fields.h"
 
 namespace borehole {
@@ -173,7 +174,7 @@ double ListParser::numberIn(const Column& column, std::size_t count, int line) c
   if (column.field >= count) {
     throw InputError(label_, line,
                      "expected a number in " + where + ", found only " +
-                         std::to_string(count) + (count == 1 ? " field" : " fields"));
+                         plural(static_cast<long long>(count), "field"));
   }
   const std::string& text = fields_[column.field];
   const char* const last = text.data() + text.size();

@@ -1,15 +1,9 @@
 #include "grid/surfer_text/fields.h"
 
 #include "core/number.h"
+#include "core/text_format.h"
 
 namespace borehole {
-namespace {
-
-std::string plural(long long n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 FieldValue fieldValue(const char* first, const char* last) {
   const NumberResult<double> result = parseDouble(first, last);
