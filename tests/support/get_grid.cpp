@@ -5,6 +5,7 @@
 
 #include "grid/surfer_text/fields.h"
 #include "grid/surfer_text/header.h"
+#include "grid/too_few_values.h"
 #include "support/grid_values.h"
 #include "core/input_error.h"
 
