@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "render/log/log_format.h"
+#include "core/text_format.h"
 
 namespace borehole {
 namespace {
