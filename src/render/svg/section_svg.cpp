@@ -1,20 +1,12 @@
 #include "render/svg/section_svg.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/text_format.h"
-#include "render/svg/svg_format.h"
+#include "render/svg/svg_common.h"
 
 namespace borehole {
 namespace {
-
-std::string hexColour(const Colour& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", colourByte(c.red), colourByte(c.green),
-                colourByte(c.blue));
-  return text;
-}
 
 const char* anchorName(Anchor anchor) {
   switch (anchor) {
@@ -95,10 +87,9 @@ void writeLegend(std::ostream& out, const SectionFrame& frame) {
 
 void writeSectionSvg(std::ostream& out, const SectionFrame& frame) {
   const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w << "\" height=\""
-      << h << "\" viewBox=\"0 0 " << w << ' ' << h << "\">\n"
-      << "<title>" << xmlText(frame.title.text) << "</title>\n"
+  writeSvgOpening(out, static_cast<std::size_t>(frame.width),
+                  static_cast<std::size_t>(frame.height));
+  out << "<title>" << xmlText(frame.title.text) << "</title>\n"
       << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
       << "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   writeShapes(out, frame);
