@@ -70,6 +70,10 @@ std::string gigabytes(int64_t bytes) {
   return text;
 }
 
+std::string pointText(Location at) {
+  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
+}
+
 std::string plural(long long n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }

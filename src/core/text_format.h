@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/lattice.h"
+
 namespace borehole {
 
 // Messages: up to ten significant digits ("%.10g"): 0.1, 123456.789, 1e+20.
@@ -40,6 +42,10 @@ std::string significant(double value);
 // Bytes as the progress line counts them, in GB of 10^9 bytes to one
 // decimal: "2.1 GB".
 std::string gigabytes(int64_t bytes);
+
+// A map location as messages and the section's labels write it: "(X, Y)",
+// each by messageNumber.
+std::string pointText(Location at);
 
 // n and word, with an "s" unless n is 1: "1 slice", "2 slices". For words
 // that take "s".

@@ -63,10 +63,6 @@ std::vector<Tick> ticksOver(double low, double high, double maxTicks, Map map) {
   return ticks;
 }
 
-std::string pointText(Location at) {
-  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
-}
-
 Colour colourOf(const SliceTable& table, std::size_t k) {
   return {table.red[k], table.green[k], table.blue[k]};
 }

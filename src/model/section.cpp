@@ -4,14 +4,11 @@
 
 #include "core/input_error.h"
 #include "core/text_file.h"
+#include "core/text_format.h"
 #include "sites/locations.h"
 
 namespace borehole {
 namespace {
-
-std::string pointText(Location at) {
-  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
-}
 
 // The location at distance d along leg j, whose ends are vertices j, j+1.
 Location onLeg(const Polyline& line, std::size_t j, double d) {
