@@ -53,7 +53,7 @@ std::optional<Cell> findCell(Location at, const GridLattice& g) {
     row = cellIndex(at.y, g.yMin, g.yMax, g.nrows, height);
   }
   if (column < 0 || row < 0) return std::nullopt;
-  return Cell{column, row, row * g.ncols + column};
+  return Cell{column, row, g.nodeIndex(column, row)};
 }
 
 std::string outsideMessage(Location at, const GridLattice& g, const std::string& gridPath,
