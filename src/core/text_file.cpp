@@ -210,4 +210,8 @@ std::string excerpt(const char* first, const char* last, std::size_t maxChars) {
   return shown;
 }
 
+std::string quotedExcerpt(const char* first, const char* last) {
+  return "'" + excerpt(first, last) + "'";
+}
+
 }  // namespace borehole

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/input_error.h"
 
@@ -89,5 +90,12 @@ int lastLine(const char* text, std::size_t size);
 // a message; bytes that do not print are shown as '?'.
 std::string excerpt(const char* first, const char* last,
                     std::size_t maxChars = 40);
+
+// The excerpt of text between single quotes, as every message quotes what
+// it found: 'east', 'a very long field that runs on and o...'.
+std::string quotedExcerpt(const char* first, const char* last);
+inline std::string quotedExcerpt(std::string_view text) {
+  return quotedExcerpt(text.data(), text.data() + text.size());
+}
 
 }  // namespace borehole

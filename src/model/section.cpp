@@ -87,7 +87,7 @@ Polyline parseAlong(const std::string& text) {
     const char* last = text.data() + end;
     const auto point = parseSite(std::string_view(first, static_cast<std::size_t>(last - first)));
     if (!point || !point->name.empty()) {
-      const std::string found = first == last ? "nothing" : "'" + excerpt(first, last) + "'";
+      const std::string found = first == last ? "nothing" : quotedExcerpt(first, last);
       throw InputError(label, 0,
                        "expected point " + std::to_string(index) + " as X,Y, found " + found);
     }

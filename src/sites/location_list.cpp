@@ -30,10 +30,6 @@ bool sameWord(std::string_view field, const char* word) {
   return true;
 }
 
-std::string quoted(std::string_view text) {
-  return "'" + excerpt(text.data(), text.data() + text.size()) + "'";
-}
-
 // Takes a list a line at a time, as a string or a file gives it, and adds
 // its sites.
 class ListParser {
@@ -122,7 +118,7 @@ bool ListParser::takeHeader(std::string_view line) {
       if (!sameWord(field, column == &x_ ? "x" : "y")) continue;
       if (column->field != kNone) {
         throw InputError(label_, line_,
-                         "the header names column " + quoted(field) + " twice: fields " +
+                         "the header names column " + quotedExcerpt(field) + " twice: fields " +
                              std::to_string(column->field + 1) + " and " +
                              std::to_string(i + 1));
       }
@@ -148,7 +144,7 @@ void ListParser::takeLine(std::string_view content) {
     const char* header = taken_ == 0 ? ", or a header line naming columns x and y" : "";
     throw InputError(label_, line_,
                      std::string("expected a location as 'X,Y' or 'X Y'") + header +
-                         ", found " + quoted(content));
+                         ", found " + quotedExcerpt(content));
   }
   sites_.add(site->x, site->y, site->name, line_);
   ++taken_;
@@ -169,7 +165,7 @@ void ListParser::takeRecord(std::string_view record, int line) {
 }
 
 double ListParser::numberIn(const Column& column, std::size_t count, int line) const {
-  const std::string where = "column " + quoted(column.name) + " (field " +
+  const std::string where = "column " + quotedExcerpt(column.name) + " (field " +
                             std::to_string(column.field + 1) + ")";
   if (column.field >= count) {
     throw InputError(label_, line,
@@ -182,7 +178,7 @@ double ListParser::numberIn(const Column& column, std::size_t count, int line) c
   if (number.status != NumberStatus::ok || number.ptr != last || !std::isfinite(number.value)) {
     throw InputError(label_, line,
                      "expected a number in " + where + ", found " +
-                         (text.empty() ? std::string("an empty field") : quoted(text)));
+                         (text.empty() ? std::string("an empty field") : quotedExcerpt(text)));
   }
   return number.value;
 }
