@@ -269,7 +269,7 @@ int runSection(const Options& options, const SliceTable& table, OutputFile& outp
     for (std::size_t i = 0; i < samples.size() && out; ++i) {
       const LocationColumn column = borehole.columnAt(samples[i].at);
       count(column);
-      writer->write({samples[i].at.x, samples[i].at.y, {}, samples[i].distance}, column);
+      writer->write({{}, samples[i].distance}, column);
     }
     writer->end();
   }
