@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "core/input_error.h"
 #include "core/posix_file.h"
 
 namespace borehole {
 namespace {
-
-// Files at least this large are read by two threads.
-constexpr std::size_t kParallelBytes = std::size_t{8} << 20;
 
 // The limit in a message: "64 MiB (67108864 bytes)", or the bytes alone.
 std::string limitText(std::size_t maxBytes) {
@@ -24,64 +18,30 @@ std::string limitText(std::size_t maxBytes) {
   return std::to_string(maxBytes / kMiB) + " MiB (" + bytes + ")";
 }
 
-InputError outOfMemory(const char* path, std::size_t bytes) {
-  return InputError(path, 0, "cannot read: not enough memory for its " +
+InputError outOfMemory(const std::string& label, std::size_t bytes) {
+  return InputError(label, 0, "cannot read: not enough memory for its " +
                                  std::to_string(bytes) + " bytes");
 }
 
-// A regular file of known size: both halves at once when it is large. The
-// text is what was there to read; a file that grows meanwhile is read on
-// to its end, or to maxBytes.
+// A regular file of known size. The text is what was there to read; a file
+// that grows meanwhile is read on to its end, or to maxBytes.
 std::size_t readRegular(int fd, const std::string& label, TextBuffer& text, std::size_t size,
                         std::size_t maxBytes) {
   // One byte more than the file holds, to see whether it grew.
   text.resize(size + 1);
-  std::size_t second = 0;
-  std::exception_ptr secondError;
-  const std::size_t half = size >= kParallelBytes ? size / 2 : size;
-  auto readSecond = [&] {
-    try {
-      second = readFullAt(fd, text.data() + half, size - half, static_cast<int64_t>(half), label);
-    } catch (...) {
-      secondError = std::current_exception();
-    }
-  };
-  std::thread worker;
-  if (half < size) {
-    try {
-      worker = std::thread(readSecond);
-    } catch (const std::system_error&) {
-      readSecond();
-    }
-  }
-  std::size_t first = 0;
-  try {
-    first = readFullAt(fd, text.data(), half, 0, label);
-  } catch (...) {
-    if (worker.joinable()) worker.join();
-    throw;
-  }
-  if (worker.joinable()) worker.join();
-  if (secondError) std::rethrow_exception(secondError);
-  // A file that shrank: the text ends where the first gap begins.
-  if (first < half) return first;
-  std::size_t got = half + second;
-  if (got < size) return got;
-  // A file that grew meanwhile: read on to its end.
-  for (std::size_t chunk = 1;; chunk = 65536) {
+  std::size_t got = readFull(fd, text.data(), size + 1, label);
+  while (got == text.size()) {
     if (got > maxBytes) throw readPastLimit(label, maxBytes);
-    text.resize(got + chunk, got);
-    const std::size_t more =
-        readFullAt(fd, text.data() + got, chunk, static_cast<int64_t>(got), label);
-    got += more;
-    if (more < chunk) return got;
+    text.resize(got + 65536, got);
+    got += readFull(fd, text.data() + got, 65536, label);
   }
+  return got;
 }
 
 // A pipe or a device: read until its end, or until it holds more than
 // maxBytes. The room grows by doubling, never beyond maxBytes + 1.
 std::size_t readStream(int fd, const std::string& label, TextBuffer& text, std::size_t maxBytes) {
-  const std::size_t most = maxBytes == kNoLimit ? maxBytes : maxBytes + 1;
+  const std::size_t most = maxBytes + 1;
   std::size_t got = 0;
   try {
     text.resize(std::min<std::size_t>(65536, most));
@@ -96,7 +56,7 @@ std::size_t readStream(int fd, const std::string& label, TextBuffer& text, std::
       got += n;
     }
   } catch (const std::bad_alloc&) {
-    throw outOfMemory(label.c_str(), got);
+    throw outOfMemory(label, got);
   }
 }
 
@@ -113,17 +73,30 @@ std::size_t dropCrBeforeLf(char* data, std::size_t size) {
 }
 
 // The TAB cut and the CR LF pairs, on the first size bytes of text.
-TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs, CrHandling crs) {
-  TextInfo result;
-  const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
-  if (tab != nullptr) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
-    result.cutAtTab = true;
-    result.tabLine = lineAt(text.data(), size, at);
-    size = at;
-  }
-  text.resize(crs == CrHandling::keep ? size : dropCrBeforeLf(text.data(), size), size);
+TextInfo finishText(TextBuffer& text, std::size_t size) {
+  const TextInfo result = textBeforeTab(text.data(), size);
+  text.resize(dropCrBeforeLf(text.data(), size), size);
   return result;
+}
+
+// Replaces text with the file's, as readText describes.
+TextInfo readInto(const char* path, TextBuffer& text, std::size_t maxBytes) {
+  const std::string label = path;
+  const InputFile file = openInput(path, label);
+  const bool regular = file.regular() && file.info.st_size > 0;
+  const auto size = static_cast<std::size_t>(regular ? file.info.st_size : 0);
+  if (size > maxBytes) throw fileTooLarge(label, size, maxBytes);
+  std::size_t got = 0;
+  if (regular) {
+    try {
+      got = readRegular(file.fd.get(), label, text, size, maxBytes);
+    } catch (const std::bad_alloc&) {
+      throw outOfMemory(label, size);
+    }
+  } else {
+    got = readStream(file.fd.get(), label, text, maxBytes);
+  }
+  return finishText(text, got);
 }
 
 }  // namespace
@@ -150,42 +123,29 @@ void TextBuffer::resize(std::size_t n, std::size_t keep) {
   size_ = n;
 }
 
-TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
-                  std::size_t maxBytes, CrHandling crs) {
-  const std::string label = path;
-  const InputFile file = openInput(path, label);
-  const struct stat& info = file.info;
-  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
-  const auto size = static_cast<std::size_t>(regular ? info.st_size : 0);
-  if (size > maxBytes) {
-    throw fileTooLarge(label, size, maxBytes);
-  }
-  std::size_t got = 0;
-  if (regular) {
-    try {
-      got = readRegular(file.fd.get(), label, text, size, maxBytes);
-    } catch (const std::bad_alloc&) {
-      throw outOfMemory(path, size);
-    }
-  } else {
-    got = readStream(file.fd.get(), label, text, maxBytes);
-  }
-  return finishText(text, got, tabs, crs);
-}
-
-TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs, CrHandling crs) {
-  buffer.resize(size);
-  if (size > 0) std::memcpy(buffer.data(), data, size);
-  return finishText(buffer, size, tabs, crs);
-}
-
-TextInfo readText(const char* path, std::string& text, TabHandling tabs,
-                  std::size_t maxBytes) {
+TextInfo readText(const char* path, std::string& text, std::size_t maxBytes) {
   TextBuffer buffer;
-  const TextInfo info = readText(path, buffer, tabs, maxBytes);
+  const TextInfo info = readInto(path, buffer, maxBytes);
   text.assign(buffer.data(), buffer.size());
   return info;
+}
+
+TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer) {
+  buffer.resize(size);
+  if (size > 0) std::memcpy(buffer.data(), data, size);
+  return finishText(buffer, size);
+}
+
+TextInfo textBeforeTab(const char* text, std::size_t& size) {
+  TextInfo result;
+  const void* tab = std::memchr(text, '\t', size);
+  if (tab != nullptr) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text);
+    result.cutAtTab = true;
+    result.tabLine = lineAt(text, size, at);
+    size = at;
+  }
+  return result;
 }
 
 int lineAt(const char* text, std::size_t size, std::size_t pos) {

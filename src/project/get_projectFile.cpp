@@ -348,7 +348,7 @@ void ProjectParser::checkLinesAfter() {
 void getProjectFile::setFile(const char* path) { filePath = path; }
 
 void getProjectFile::getLinesProjectFile() {
-  textInfo = readText(filePath, fileContent, TabHandling::cut, kTextFileLimit);
+  textInfo = readText(filePath, fileContent, kTextFileLimit);
 }
 
 void getProjectFile::setText(const char* data, std::size_t size) {
