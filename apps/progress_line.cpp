@@ -5,16 +5,12 @@
 
 #include <cstdio>
 
+#include "core/text_format.h"
+
 namespace borehole {
 namespace {
 
 constexpr int64_t kShowFrom = int64_t{2} << 30;  // about 2 GB
-
-std::string gigabytes(int64_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
-  return text;
-}
 
 }  // namespace
 

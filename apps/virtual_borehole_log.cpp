@@ -288,7 +288,7 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
     for (std::size_t i = 0; i < samples.size() && out; ++i) {
       const LocationColumn column = borehole.columnAt(samples[i].at);
       count(column);
-      writer->write({samples[i].at.x, samples[i].at.y, {}, samples[i].distance}, column);
+      writer->write({{}, samples[i].distance}, column);
     }
     writer->end();
   }

@@ -9,16 +9,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/lattice.h"
+
 namespace borehole {
 
 inline std::vector<int32_t> cornerNodes(int n, int cols, int rows) {
+  GridLattice lattice;
+  lattice.ncols = cols;
+  lattice.nrows = rows;
   std::vector<int32_t> nodes;
   for (int i = 0; i < n; ++i) {
     const double x = i == 0 ? 5000.5 : std::fmod(i * 7.31, 10000.0);
     const double y = i == 0 ? 7990.25 : std::fmod(i * 13.7, 8000.0);
     const int j = std::min(cols - 2, static_cast<int>(x / (10000.0 / (cols - 1))));
     const int r = std::min(rows - 2, static_cast<int>(y / (8000.0 / (rows - 1))));
-    for (const int node : {r * cols + j, r * cols + j + 1, (r + 1) * cols + j, (r + 1) * cols + j + 1}) {
+    for (const int node : {lattice.nodeIndex(j, r), lattice.nodeIndex(j + 1, r),
+                           lattice.nodeIndex(j, r + 1), lattice.nodeIndex(j + 1, r + 1)}) {
       nodes.push_back(node);
     }
   }

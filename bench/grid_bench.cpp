@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/get_grid.h"
+#include "support/whole_text.h"
 #include "grid/surfer_text/surfer_text.h"
 #include "project/get_projectFile.h"
 #include "core/number.h"
@@ -67,8 +68,8 @@ BENCHMARK(BM_ReadAndParseGrid)->Unit(benchmark::kMillisecond);
 // The number conversion alone over the same values, the text already in
 // memory and tokenised by nothing but the converter's own stop.
 void BM_ConvertValuesInMemory(benchmark::State& state) {
-  std::string text;
-  readText(slice0().c_str(), text);
+  TextBuffer text;
+  readWholeText(slice0().c_str(), text);
   const char* const end = text.data() + text.size();
   const char* first = text.data();
   for (int line = 0; line < 5; ++line) first = static_cast<const char*>(std::memchr(first, '\n', static_cast<std::size_t>(end - first))) + 1;

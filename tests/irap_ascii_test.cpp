@@ -156,13 +156,24 @@ TEST(IrapAscii, RefusesHeadersThatCannotServeWithTheirLine) {
   }
 }
 
+// Worded as every reader words it: a count of one is "1 value", "1 column".
 TEST(IrapAscii, RefusesFewerValuesThanTheHeaderAnnouncesAtTheLastValue) {
-  TempFile file(std::string(kHeader) + "1 2 3\n4 5\n\n");
+  const RefusalCase cases[] = {
+      {"five of six", std::string(kHeader) + "1 2 3\n4 5\n\n", 6,
+       "found 5 values, the header announces 6 (3 columns x 2 rows)"},
+      {"one of six", std::string(kHeader) + "1\n", 5,
+       "found 1 value, the header announces 6 (3 columns x 2 rows)"},
+      {"one of a single column's two", "-996 2 10 10\n0 0 100 110\n1 0 0 100\n0 0 0 0 0 0 0\n7\n",
+       5, "found 1 value, the header announces 2 (1 column x 2 rows)"},
+  };
   ReadBuffers buffers;
-  const auto grid = openAt(file.path(), buffers);
-  std::vector<NodeValue> out;
-  expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), 6,
-                "found 5 values, the header announces 6 (3 columns x 2 rows)");
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), c.line, c.message);
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string records(LogFormat format, const Project& table,
   writer->begin(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string_view name = i < names.size() ? names[i] : std::string_view();
-    const NamedSite site{columns[i].at.x, columns[i].at.y, name, std::nullopt};
+    const NamedSite site{name, std::nullopt};
     writer->write(site, columns[i]);
   }
   writer->end();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/get_grid.h"
 #include "project/get_projectFile.h"
 #include "model/column.h"
 #include "sites/along.h"

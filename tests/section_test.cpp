@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "support/expect_refusal.h"
-#include "support/get_grid.h"
 #include "project/get_projectFile.h"
 #include "model/column.h"
 #include "sites/along.h"

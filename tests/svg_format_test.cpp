@@ -1,5 +1,6 @@
 #include "render/svg/svg_format.h"
 
+#include "render/svg/svg_common.h"
 #include "support/column_of.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 namespace borehole {
 namespace {
 
-std::string taken(const std::string& text, TabHandling tabs = TabHandling::cut) {
+std::string taken(const std::string& text) {
   TextBuffer buffer;
-  takeText(text.data(), text.size(), buffer, tabs);
+  takeText(text.data(), text.size(), buffer);
   return std::string(buffer.data(), buffer.size());
 }
 
@@ -43,9 +43,6 @@ TEST(TextFile, EndsAtTheFirstTabAndNamesItsLine) {
   EXPECT_EQ(std::string(buffer.data(), buffer.size()), "1\n2 3\n4");
   EXPECT_TRUE(info.cutAtTab);
   EXPECT_EQ(info.tabLine, 3);
-  const TextInfo kept = takeText(text.data(), text.size(), buffer, TabHandling::keep);
-  EXPECT_EQ(std::string(buffer.data(), buffer.size()), "1\n2 3\n4\t5\n\t6");
-  EXPECT_FALSE(kept.cutAtTab);
 }
 
 // A file of exactly the limit is read; one byte more is refused, a regular
@@ -56,13 +53,13 @@ TEST(TextFile, RefusesMoreThanTheLimitWithTheRealByteCount) {
   {
     TempFile file(atLimit);
     std::string text;
-    readText(file.c_str(), text, TabHandling::cut, kLimit);
+    readText(file.c_str(), text, kLimit);
     EXPECT_EQ(text.size(), kLimit);
   }
   {
     TempFile file(atLimit + "y");
     std::string text;
-    expectRefusal([&] { readText(file.c_str(), text, TabHandling::cut, kLimit); },
+    expectRefusal([&] { readText(file.c_str(), text, kLimit); },
                   file.path(), 0, "the file holds 1001 bytes, more than the 1000 bytes allowed");
   }
   for (const std::size_t bytes : {kLimit, kLimit + 1, 3 * kLimit}) {
@@ -75,10 +72,10 @@ TEST(TextFile, RefusesMoreThanTheLimitWithTheRealByteCount) {
     const std::string path = "/dev/fd/" + std::to_string(ends[0]);
     std::string text;
     if (bytes == kLimit) {
-      readText(path.c_str(), text, TabHandling::cut, kLimit);
+      readText(path.c_str(), text, kLimit);
       EXPECT_EQ(text, written);
     } else {
-      expectRefusal([&] { readText(path.c_str(), text, TabHandling::cut, kLimit); }, path,
+      expectRefusal([&] { readText(path.c_str(), text, kLimit); }, path,
                     0, "the file holds more than the 1000 bytes allowed: reading stopped there");
     }
     ::close(ends[0]);
@@ -86,8 +83,8 @@ TEST(TextFile, RefusesMoreThanTheLimitWithTheRealByteCount) {
 }
 
 TEST(TextFile, RefusesAnEndlessDeviceAtTheLimit) {
-  TextBuffer text;
-  expectRefusal([&] { readText("/dev/zero", text, TabHandling::cut, std::size_t{1} << 20); },
+  std::string text;
+  expectRefusal([&] { readText("/dev/zero", text, std::size_t{1} << 20); },
                 "/dev/zero", 0,
                 "the file holds more than the 1 MiB (1048576 bytes) allowed: reading "
                 "stopped there");

@@ -17,7 +17,7 @@ struct Location {
 // A node of a lattice, found for a location by the cell or pixel rule.
 struct Cell {
   int column = 0, row = 0;
-  int nodeIndex = 0;  // row * ncols + column
+  int nodeIndex = 0;  // its lattice's nodeIndex(column, row)
 };
 
 // Where a grid's values stand.
@@ -26,12 +26,12 @@ enum class Registration {
   pixel,  // at the centres of pixels that tile the raster
 };
 
-// ncols x nrows nodes. Node (column j, row i) has the index i * ncols + j;
-// row 0 lies at yMin, column 0 at xMin. xMin/xMax are the X of the first
-// and the last node column (pixel centres for a raster), yMin/yMax the Y of
-// the first and the last row. A raster's pixels are pixelWidth x
-// pixelHeight (both > 0), so it covers xMin - pixelWidth / 2 ... xMax +
-// pixelWidth / 2; node-registered grids leave both 0.
+// ncols x nrows nodes, numbered row by row (nodeIndex); row 0 lies at yMin,
+// column 0 at xMin. xMin/xMax are the X of the first and the last node
+// column (pixel centres for a raster), yMin/yMax the Y of the first and the
+// last row. A raster's pixels are pixelWidth x pixelHeight (both > 0), so
+// it covers xMin - pixelWidth / 2 ... xMax + pixelWidth / 2; node-
+// registered grids leave both 0.
 struct GridLattice {
   int32_t ncols = 0, nrows = 0;
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -39,6 +39,10 @@ struct GridLattice {
   double pixelWidth = 0, pixelHeight = 0;
 
   int64_t nodeCount() const { return int64_t{ncols} * nrows; }
+  // The index of the node at column and row, as readers and the model
+  // number the nodes: row * ncols + column, rows from yMin, each from xMin.
+  // Both lie within the lattice, whose checked node count keeps it in range.
+  int32_t nodeIndex(int32_t column, int32_t row) const { return row * ncols + column; }
 };
 bool operator==(const GridLattice& a, const GridLattice& b);
 inline bool operator!=(const GridLattice& a, const GridLattice& b) { return !(a == b); }

@@ -1,49 +1,14 @@
 #include "core/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "core/input_error.h"
+#include "core/posix_file.h"
 
 namespace borehole {
 namespace {
-
-// Files at least this large are read by two threads.
-constexpr std::size_t kParallelBytes = std::size_t{8} << 20;
-
-std::string systemReason(int error) { return std::strerror(error); }
-
-// Closes the descriptor however the read ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Reads up to n bytes at offset into out; the bytes read, or -1 with errno.
-long long readAt(int fd, char* out, std::size_t n, off_t offset) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t got = ::pread(fd, out + done, n - done,
-                                offset + static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<long long>(done);
-}
 
 // The limit in a message: "64 MiB (67108864 bytes)", or the bytes alone.
 std::string limitText(std::size_t maxBytes) {
@@ -53,82 +18,45 @@ std::string limitText(std::size_t maxBytes) {
   return std::to_string(maxBytes / kMiB) + " MiB (" + bytes + ")";
 }
 
-InputError tooLarge(const char* path, std::size_t maxBytes) {
-  return InputError(path, 0, "the file holds more than the " + limitText(maxBytes) +
-                                 " allowed: reading stopped there");
-}
-
-InputError outOfMemory(const char* path, std::size_t bytes) {
-  return InputError(path, 0, "cannot read: not enough memory for its " +
+InputError outOfMemory(const std::string& label, std::size_t bytes) {
+  return InputError(label, 0, "cannot read: not enough memory for its " +
                                  std::to_string(bytes) + " bytes");
 }
 
-// A regular file of known size: both halves at once when it is large. The
-// text is what was there to read; a file that grows meanwhile is read on
-// to its end, or to maxBytes.
-std::size_t readRegular(int fd, const char* path, TextBuffer& text, std::size_t size,
+// A regular file of known size. The text is what was there to read; a file
+// that grows meanwhile is read on to its end, or to maxBytes.
+std::size_t readRegular(int fd, const std::string& label, TextBuffer& text, std::size_t size,
                         std::size_t maxBytes) {
   // One byte more than the file holds, to see whether it grew.
   text.resize(size + 1);
-  long long first = 0, second = 0;
-  int firstError = 0, secondError = 0;
-  const std::size_t half = size >= kParallelBytes ? size / 2 : size;
-  auto readSecond = [&] {
-    second = readAt(fd, text.data() + half, size - half, static_cast<off_t>(half));
-    if (second < 0) secondError = errno;
-  };
-  std::thread worker;
-  if (half < size) {
-    try {
-      worker = std::thread(readSecond);
-    } catch (const std::system_error&) {
-      readSecond();
-    }
+  std::size_t got = readFull(fd, text.data(), size + 1, label);
+  while (got == text.size()) {
+    if (got > maxBytes) throw readPastLimit(label, maxBytes);
+    text.resize(got + 65536, got);
+    got += readFull(fd, text.data() + got, 65536, label);
   }
-  first = readAt(fd, text.data(), half, 0);
-  if (first < 0) firstError = errno;
-  if (worker.joinable()) worker.join();
-  if (first < 0 || second < 0) {
-    throw InputError(path, 0, "cannot read: " + systemReason(first < 0 ? firstError : secondError));
-  }
-  // A file that shrank: the text ends where the first gap begins.
-  if (static_cast<std::size_t>(first) < half) return static_cast<std::size_t>(first);
-  std::size_t got = half + static_cast<std::size_t>(second);
-  if (got < size) return got;
-  // A file that grew meanwhile: read on to its end.
-  for (std::size_t chunk = 1;; chunk = 65536) {
-    if (got > maxBytes) throw tooLarge(path, maxBytes);
-    text.resize(got + chunk, got);
-    const long long more = readAt(fd, text.data() + got, chunk, static_cast<off_t>(got));
-    if (more < 0) throw InputError(path, 0, "cannot read: " + systemReason(errno));
-    got += static_cast<std::size_t>(more);
-    if (static_cast<std::size_t>(more) < chunk) return got;
-  }
+  return got;
 }
 
 // A pipe or a device: read until its end, or until it holds more than
 // maxBytes. The room grows by doubling, never beyond maxBytes + 1.
-std::size_t readStream(int fd, const char* path, TextBuffer& text, std::size_t maxBytes) {
-  const std::size_t most = maxBytes == kNoLimit ? maxBytes : maxBytes + 1;
+std::size_t readStream(int fd, const std::string& label, TextBuffer& text, std::size_t maxBytes) {
+  const std::size_t most = maxBytes + 1;
   std::size_t got = 0;
   try {
     text.resize(std::min<std::size_t>(65536, most));
     for (;;) {
-      if (got > maxBytes) throw tooLarge(path, maxBytes);
+      if (got > maxBytes) throw readPastLimit(label, maxBytes);
       if (got == text.size()) {
         const std::size_t room = text.size() <= most / 2 ? text.size() * 2 : most;
         text.resize(room, got);
       }
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw InputError(path, 0, "cannot read: " + systemReason(errno));
-      }
+      const std::size_t n = readSome(fd, text.data() + got, text.size() - got, label);
       if (n == 0) return got;
-      got += static_cast<std::size_t>(n);
+      got += n;
     }
   } catch (const std::bad_alloc&) {
-    throw outOfMemory(path, got);
+    throw outOfMemory(label, got);
   }
 }
 
@@ -145,20 +73,43 @@ std::size_t dropCrBeforeLf(char* data, std::size_t size) {
 }
 
 // The TAB cut and the CR LF pairs, on the first size bytes of text.
-TextInfo finishText(TextBuffer& text, std::size_t size, TabHandling tabs, CrHandling crs) {
-  TextInfo result;
-  const void* tab = tabs == TabHandling::cut ? std::memchr(text.data(), '\t', size) : nullptr;
-  if (tab != nullptr) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
-    result.cutAtTab = true;
-    result.tabLine = lineAt(text.data(), size, at);
-    size = at;
-  }
-  text.resize(crs == CrHandling::keep ? size : dropCrBeforeLf(text.data(), size), size);
+TextInfo finishText(TextBuffer& text, std::size_t size) {
+  const TextInfo result = textBeforeTab(text.data(), size);
+  text.resize(dropCrBeforeLf(text.data(), size), size);
   return result;
 }
 
+// Replaces text with the file's, as readText describes.
+TextInfo readInto(const char* path, TextBuffer& text, std::size_t maxBytes) {
+  const std::string label = path;
+  const InputFile file = openInput(path, label);
+  const bool regular = file.regular() && file.info.st_size > 0;
+  const auto size = static_cast<std::size_t>(regular ? file.info.st_size : 0);
+  if (size > maxBytes) throw fileTooLarge(label, size, maxBytes);
+  std::size_t got = 0;
+  if (regular) {
+    try {
+      got = readRegular(file.fd.get(), label, text, size, maxBytes);
+    } catch (const std::bad_alloc&) {
+      throw outOfMemory(label, size);
+    }
+  } else {
+    got = readStream(file.fd.get(), label, text, maxBytes);
+  }
+  return finishText(text, got);
+}
+
 }  // namespace
+
+InputError fileTooLarge(const std::string& label, std::size_t size, std::size_t maxBytes) {
+  return InputError(label, 0, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                                  limitText(maxBytes) + " allowed");
+}
+
+InputError readPastLimit(const std::string& label, std::size_t maxBytes) {
+  return InputError(label, 0, "the file holds more than the " + limitText(maxBytes) +
+                                  " allowed: reading stopped there");
+}
 
 void TextBuffer::resize(std::size_t n, std::size_t keep) {
   // Always some room, so that data() never is null, not even for no text.
@@ -172,56 +123,29 @@ void TextBuffer::resize(std::size_t n, std::size_t keep) {
   size_ = n;
 }
 
-TextInfo readText(const char* path, TextBuffer& text, TabHandling tabs,
-                  std::size_t maxBytes, CrHandling crs) {
-  // Opening a FIFO that nobody writes would wait for a writer forever:
-  // open without waiting, then read as usual (no writer reads as empty).
-  Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) {
-    throw InputError(path, 0, "cannot open: " + systemReason(errno));
-  }
-  const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) {
-    throw InputError(path, 0, "cannot read: " + systemReason(errno));
-  }
-  if (S_ISDIR(info.st_mode)) {
-    throw InputError(path, 0, "cannot read: it is a directory, not a file");
-  }
-  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
-  const auto size = static_cast<std::size_t>(regular ? info.st_size : 0);
-  if (size > maxBytes) {
-    throw InputError(path, 0, "the file holds " + std::to_string(size) +
-                                  " bytes, more than the " + limitText(maxBytes) +
-                                  " allowed");
-  }
-  std::size_t got = 0;
-  if (regular) {
-    try {
-      got = readRegular(file.fd, path, text, size, maxBytes);
-    } catch (const std::bad_alloc&) {
-      throw outOfMemory(path, size);
-    }
-  } else {
-    got = readStream(file.fd, path, text, maxBytes);
-  }
-  return finishText(text, got, tabs, crs);
-}
-
-TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs, CrHandling crs) {
-  buffer.resize(size);
-  if (size > 0) std::memcpy(buffer.data(), data, size);
-  return finishText(buffer, size, tabs, crs);
-}
-
-TextInfo readText(const char* path, std::string& text, TabHandling tabs,
-                  std::size_t maxBytes) {
+TextInfo readText(const char* path, std::string& text, std::size_t maxBytes) {
   TextBuffer buffer;
-  const TextInfo info = readText(path, buffer, tabs, maxBytes);
+  const TextInfo info = readInto(path, buffer, maxBytes);
   text.assign(buffer.data(), buffer.size());
   return info;
+}
+
+TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer) {
+  buffer.resize(size);
+  if (size > 0) std::memcpy(buffer.data(), data, size);
+  return finishText(buffer, size);
+}
+
+TextInfo textBeforeTab(const char* text, std::size_t& size) {
+  TextInfo result;
+  const void* tab = std::memchr(text, '\t', size);
+  if (tab != nullptr) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - text);
+    result.cutAtTab = true;
+    result.tabLine = lineAt(text, size, at);
+    size = at;
+  }
+  return result;
 }
 
 int lineAt(const char* text, std::size_t size, std::size_t pos) {
@@ -244,6 +168,10 @@ std::string excerpt(const char* first, const char* last, std::size_t maxChars) {
     shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
   }
   return shown;
+}
+
+std::string quotedExcerpt(const char* first, const char* last) {
+  return "'" + excerpt(first, last) + "'";
 }
 
 }  // namespace borehole

@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "core/input_error.h"
 
 namespace borehole {
-
-// Whether the text stops at the first TAB, as the two input formats want,
-// or keeps it, as a list of locations may hold TABs between its numbers.
-enum class TabHandling { cut, keep };
-
-// Whether the CR of each CR LF pair is dropped, as the line readers want,
-// or kept, as the grid reader wants, whose tokenizer reads CR LF as LF
-// itself and so also reads a file that it streams.
-enum class CrHandling { dropBeforeLf, keep };
 
 struct TextInfo {
   bool cutAtTab = false;  // the file holds a TAB and the text stops there
@@ -24,8 +18,8 @@ struct TextInfo {
 };
 
 // A file's text in memory. Unlike a string it is never filled with zeros
-// before the read, and its room is kept from one file to the next, so a
-// reader that loads many grids allocates once for the largest.
+// before the read, and its room is kept from one text to the next, so a
+// reader that loads many allocates once for the largest.
 class TextBuffer {
 public:
   const char* data() const { return data_.get(); }
@@ -46,29 +40,30 @@ private:
 // real one, and small enough that a device or an endless pipe given in its
 // place is refused at once, with bounded memory.
 constexpr std::size_t kTextFileLimit = std::size_t{64} << 20;  // 64 MiB
-constexpr std::size_t kNoLimit = SIZE_MAX;
+
+// The refusals of a file beyond maxBytes, as every reader of a text file
+// words them: by its size, a regular file's before anything is read ("the
+// file holds 70000000 bytes, more than the 64 MiB (67108864 bytes)
+// allowed"), and once more than maxBytes have come ("the file holds more
+// than the 64 MiB (67108864 bytes) allowed: reading stopped there").
+InputError fileTooLarge(const std::string& label, std::size_t size, std::size_t maxBytes);
+InputError readPastLimit(const std::string& label, std::size_t maxBytes);
 
 // Replaces text with the content of the file at path, up to and not
-// including its first TAB (unless tabs is keep), and drops the CR of every
-// CR LF pair (unless crs is keep). A large file is read by two threads at once. Throws
+// including its first TAB, and drops the CR of every CR LF pair. Throws
 // InputError naming the path, with the system's reason, when the file
 // cannot be opened or read (a directory included), and when it holds more
 // than maxBytes: a regular file before anything is read, a pipe or a
 // device once maxBytes + 1 bytes have come, the room taken never beyond that.
-TextInfo readText(const char* path, TextBuffer& text,
-                  TabHandling tabs = TabHandling::cut,
-                  std::size_t maxBytes = kNoLimit,
-                  CrHandling crs = CrHandling::dropBeforeLf);
-TextInfo readText(const char* path, std::string& text,
-                  TabHandling tabs = TabHandling::cut,
-                  std::size_t maxBytes = kNoLimit);
+TextInfo readText(const char* path, std::string& text, std::size_t maxBytes);
 
 // Takes text already in memory as readText takes a file's: copies it into
-// buffer, cuts it at the first TAB (unless tabs is keep) and drops the CR of
-// every CR LF pair (unless crs is keep).
-TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer,
-                  TabHandling tabs = TabHandling::cut,
-                  CrHandling crs = CrHandling::dropBeforeLf);
+// buffer, cuts it at the first TAB and drops the CR of every CR LF pair.
+TextInfo takeText(const char* data, std::size_t size, TextBuffer& buffer);
+
+// Where both input formats stop reading a text: at its first TAB. size is
+// cut there when the text holds one, and the result says on which line.
+TextInfo textBeforeTab(const char* text, std::size_t& size);
 
 // The 1-based line that holds text[pos]: one more than the LFs before it.
 int lineAt(const char* text, std::size_t size, std::size_t pos);
@@ -79,5 +74,12 @@ int lastLine(const char* text, std::size_t size);
 // a message; bytes that do not print are shown as '?'.
 std::string excerpt(const char* first, const char* last,
                     std::size_t maxChars = 40);
+
+// The excerpt of text between single quotes, as every message quotes what
+// it found: 'east', 'a very long field that runs on and o...'.
+std::string quotedExcerpt(const char* first, const char* last);
+inline std::string quotedExcerpt(std::string_view text) {
+  return quotedExcerpt(text.data(), text.data() + text.size());
+}
 
 }  // namespace borehole

@@ -1,14 +1,8 @@
 #include "frame/frame.h"
 
-#include <cstdio>
+#include "core/text_format.h"
 
 namespace borehole {
-
-std::string formatLabelNumber(double value) {
-  char text[512];  // the largest double takes 312 characters
-  std::snprintf(text, sizeof text, "%4.2f", value);
-  return text;
-}
 
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,

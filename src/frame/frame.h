@@ -56,7 +56,4 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
 // The same from a project and one location's values.
 Frame layoutFrame(const Project& project, const std::vector<double>& zValue);
 
-// "%4.2f" of value, as every label of the picture writes numbers.
-std::string formatLabelNumber(double value);
-
 }  // namespace borehole

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+
+#include "core/text_format.h"
 
 namespace borehole {
 namespace {
@@ -47,15 +48,6 @@ double tickStep(double span, double maxTicks) {
   return factor * magnitude;
 }
 
-// A tick's number with as many decimals as the step needs.
-std::string tickText(double value, double step) {
-  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-  if (std::fabs(value) < step * 1e-6) value = 0;  // no "-0"
-  char text[512];  // the largest double takes 312 characters
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // The ticks at every multiple of the step from low to high (pixels by map).
 template <class Map>
 std::vector<Tick> ticksOver(double low, double high, double maxTicks, Map map) {
@@ -69,18 +61,6 @@ std::vector<Tick> ticksOver(double low, double high, double maxTicks, Map map) {
     ticks.push_back({map(value), {0, 0, tickText(value, step), Anchor::middle}});
   }
   return ticks;
-}
-
-std::string pointText(Location at) {
-  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
-}
-
-// Three significant digits, never an exponent: 0.0123, 1.23, 123, 12345.
-std::string significant(double value) {
-  const int magnitude = value > 0 ? static_cast<int>(std::floor(std::log10(value))) : 0;
-  char text[512];
-  std::snprintf(text, sizeof text, "%.*f", std::max(0, 2 - magnitude), value);
-  return text;
 }
 
 Colour colourOf(const Project& project, std::size_t k) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/posix_file.h"
+
 namespace borehole {
 
 class GridFile {
@@ -18,11 +20,8 @@ public:
   // empty rather than waiting.
   static GridFile open(const std::string& path, std::size_t headSize = 64);
 
-  GridFile(GridFile&& other) noexcept;
-  GridFile& operator=(GridFile&& other) noexcept;
-  GridFile(const GridFile&) = delete;
-  GridFile& operator=(const GridFile&) = delete;
-  ~GridFile();
+  GridFile(GridFile&& other) noexcept = default;
+  GridFile& operator=(GridFile&& other) noexcept = default;
 
   const std::string& path() const { return path_; }
   // The first bytes of the file (fewer when it is shorter).
@@ -45,7 +44,7 @@ private:
   GridFile() = default;
 
   std::string path_;
-  int fd_ = -1;
+  Descriptor fd_;
   bool regular_ = false;
   int64_t size_ = -1;
   std::string head_;

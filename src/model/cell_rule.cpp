@@ -53,7 +53,7 @@ std::optional<Cell> findCell(Location at, const GridLattice& g) {
     row = cellIndex(at.y, g.yMin, g.yMax, g.nrows, height);
   }
   if (column < 0 || row < 0) return std::nullopt;
-  return Cell{column, row, row * g.ncols + column};
+  return Cell{column, row, g.nodeIndex(column, row)};
 }
 
 std::string outsideMessage(Location at, const GridLattice& g, const std::string& gridPath,
@@ -77,8 +77,8 @@ std::string outsideMessage(Location at, const GridLattice& g, const std::string&
     return messageNumber(vMin - size) + " (excluded) and " + messageNumber(vMax) +
            " (included)";
   };
-  return "the location (" + messageNumber(at.x) + ", " + messageNumber(at.y) +
-         ") lies outside the grid of " + gridPath + ": X must lie between " +
+  return "the location " + pointText(at) + " lies outside the grid of " + gridPath +
+         ": X must lie between " +
          axis(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows, g.pixelWidth) +
          ", Y between " +
          axis(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols, g.pixelHeight);

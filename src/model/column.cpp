@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/blank.h"
 #include "grid/open_grid.h"
 
 namespace borehole {
 namespace {
-
-// The value a bilinear reading takes where it meets a blanked node.
-constexpr double kBlankReading = 1.70141e38;
 
 bool fileExists(const std::string& path) {
   struct stat info {};
@@ -235,7 +233,7 @@ LocationColumn Borehole::columnAt(Location at) const {
         // A blanked corner blanks the reading, even where its weight is 0.
         slice.blank = std::any_of(slice.cornerBlank.begin(), slice.cornerBlank.end(),
                                   [](bool b) { return b; });
-        slice.value = slice.blank ? kBlankReading
+        slice.value = slice.blank ? kSurferBlank
                                   : bilinear(slice.cornerValues, slice.corners.fx,
                                              slice.corners.fy);
       }

@@ -35,8 +35,8 @@ Corners findCorners(Location at, const GridLattice& grid) {
   Corners c{};
   enclosing(at.x, grid.xMin, grid.xMax, grid.ncols, j0, j1, c.fx);
   enclosing(at.y, grid.yMin, grid.yMax, grid.nrows, i0, i1, c.fy);
-  c.nodes = {i0 * grid.ncols + j0, i0 * grid.ncols + j1, i1 * grid.ncols + j0,
-             i1 * grid.ncols + j1};
+  c.nodes = {grid.nodeIndex(j0, i0), grid.nodeIndex(j1, i0), grid.nodeIndex(j0, i1),
+             grid.nodeIndex(j1, i1)};
   return c;
 }
 

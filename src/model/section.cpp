@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "core/input_error.h"
+#include "core/text_format.h"
 
 namespace borehole {
 namespace {
-
-std::string pointText(Location at) {
-  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
-}
 
 // The location at distance d along leg j, whose ends are vertices j, j+1.
 Location onLeg(const Polyline& line, std::size_t j, double d) {

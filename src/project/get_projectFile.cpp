@@ -58,7 +58,7 @@ std::string colourText(const std::array<int32_t, 3>& rgb) {
 // A colour as read, with what its warnings need.
 struct ColourRead {
   std::array<int32_t, 3> rgb{};
-  std::string written;              // as its line writes it, for messages
+  std::string written;              // quoted as its line writes it, for messages
   std::ptrdiff_t extraSpaces = -1;  // spaces up to a '(' before red; -1: none
   bool runsOn = false;              // a component held a line end
   std::string noNumber;             // the warning for the first empty component
@@ -123,13 +123,13 @@ int ProjectParser::readCount() {
   const auto count = parseInt(text_, text_ + end);
   if (count.status == NumberStatus::none) {
     throw InputError(path_, 1,
-                     "line 1 must hold the slice count, found '" +
-                         excerpt(text_, text_ + end) + "'");
+                     "line 1 must hold the slice count, found " +
+                         quotedExcerpt(text_, text_ + end));
   }
   if (count.status == NumberStatus::outOfRange) {
     throw InputError(path_, 1,
-                     "the slice count '" + excerpt(text_, count.ptr) +
-                         "' is beyond the 32-bit range");
+                     "the slice count " + quotedExcerpt(text_, count.ptr) +
+                         " is beyond the 32-bit range");
   }
   if (count.value < 1) {
     throw InputError(path_, 1,
@@ -201,7 +201,7 @@ ProjectSlice ProjectParser::readSlice(int i) {
 ColourRead ProjectParser::readColour(int slice, int line) {
   ColourRead colour;
   const std::size_t opener = pos_;
-  colour.written = excerpt(text_ + opener, text_ + size_);
+  colour.written = quotedExcerpt(text_ + opener, text_ + size_);
   // A '(' after the opener, before the first component ends: the words
   // between are fields of their own, and the name or the path held a space.
   const std::size_t redEnd = std::min(find(opener + 1, ','), lineEnd(opener));
@@ -229,7 +229,7 @@ void ProjectParser::readComponent(int slice, int k, int line, ColourRead& colour
                             "its closing ')'"};
     throw InputError(path_, line,
                      "the colour of slice " + std::to_string(slice) + " lacks " + lacks[k] +
-                         ": expected (R,G,B), found '" + colour.written + "'");
+                         ": expected (R,G,B), found " + colour.written);
   }
   const auto value = parseInt(text_ + start, text_ + end);
   const std::string name = kComponentNames[k];
@@ -237,14 +237,14 @@ void ProjectParser::readComponent(int slice, int k, int line, ColourRead& colour
     const char* digits = text_ + start;
     while (isNumberSpace(*digits)) ++digits;
     throw InputError(path_, lines_.at(static_cast<std::size_t>(digits - text_)),
-                     "the " + name + " component '" + excerpt(digits, value.ptr) +
-                         "' of slice " + std::to_string(slice) +
+                     "the " + name + " component " + quotedExcerpt(digits, value.ptr) +
+                         " of slice " + std::to_string(slice) +
                          " is beyond the 32-bit range");
   }
   if (value.status == NumberStatus::none && colour.noNumber.empty()) {
     colour.noNumber = "the " + name + " component of slice " + std::to_string(slice) +
-                      " holds no number, found '" + excerpt(text_ + start, text_ + end) +
-                      "': it reads 0";
+                      " holds no number, found " + quotedExcerpt(text_ + start, text_ + end) +
+                      ": it reads 0";
   }
   colour.runsOn = colour.runsOn || std::memchr(text_ + start, '\n', end - start) != nullptr;
   colour.rgb[static_cast<std::size_t>(k)] = value.value;
@@ -259,8 +259,8 @@ void ProjectParser::warnOfColour(int slice, const ProjectSlice& fields,
   const std::string which = "slice " + std::to_string(slice);
   if (colour.runsOn) {
     const std::string to = std::to_string(colour.endLine);
-    warn(fields.line, "the colour of " + which + " '" + colour.written +
-                          "' lacks a component or its ')': it runs on to line " + to +
+    warn(fields.line, "the colour of " + which + " " + colour.written +
+                          " lacks a component or its ')': it runs on to line " + to +
                           " and reads " + colourText(colour.rgb));
     if (runOn_.empty()) {
       runOn_ = "; the colour of " + which + " on line " + std::to_string(fields.line) +
@@ -291,7 +291,7 @@ void ProjectParser::skipRestOfLine(int slice) {
                      " are ignored: a slice line ends at ')'");
     } else {
       warn(line, "text after the colour of slice " + std::to_string(slice) +
-                     " is ignored: '" + excerpt(first, text_ + end) + "'");
+                     " is ignored: " + quotedExcerpt(first, text_ + end));
     }
   }
   pos_ = std::min(end + 1, size_);
@@ -304,18 +304,18 @@ double ProjectParser::readNumberLine(int k) {
   const std::size_t end = lineEnd(pos_);
   const char* start = text_ + pos_;
   const auto value = parseDouble(start, text_ + end);
-  const std::string found = excerpt(start, text_ + end);
+  const std::string found = quotedExcerpt(start, text_ + end);
   if (value.status == NumberStatus::none) {
-    throw InputError(path_, line, "expected the " + name + ", found '" + found + "'");
+    throw InputError(path_, line, "expected the " + name + ", found " + found);
   }
   if (k < 2 && !std::isfinite(value.value)) {
     throw InputError(path_, line,
-                     "the " + name + " must be a finite number, found '" + found + "'");
+                     "the " + name + " must be a finite number, found " + found);
   }
   if (k == 2 && (!std::isfinite(value.value) || value.value == 0.0)) {
     throw InputError(path_, line,
-                     "the vertical scale must be a finite number other than 0, found '" +
-                         found + "'");
+                     "the vertical scale must be a finite number other than 0, found " +
+                         found);
   }
   if (!onlySpaces(value.ptr, text_ + end)) {
     if (looksLikeSliceLine(start, text_ + end)) {
@@ -324,8 +324,8 @@ double ProjectParser::readNumberLine(int k) {
                      plural(count_, "slice") + "; it reads as the " + name + " " +
                      messageNumber(value.value));
     } else {
-      warn(line, "the " + name + " line holds more than its number: '" + found +
-                     "' reads as " + messageNumber(value.value));
+      warn(line, "the " + name + " line holds more than its number: " + found +
+                     " reads as " + messageNumber(value.value));
     }
   }
   if (end < size_) text_[end] = '\0';
@@ -348,7 +348,7 @@ void ProjectParser::checkLinesAfter() {
 void getProjectFile::setFile(const char* path) { filePath = path; }
 
 void getProjectFile::getLinesProjectFile() {
-  textInfo = readText(filePath, fileContent, TabHandling::cut, kTextFileLimit);
+  textInfo = readText(filePath, fileContent, kTextFileLimit);
 }
 
 void getProjectFile::setText(const char* data, std::size_t size) {

@@ -10,13 +10,9 @@
 #include <streambuf>
 
 #include "core/input_error.h"
+#include "core/posix_file.h"
 
 namespace borehole {
-namespace {
-
-std::string reason(int error) { return std::strerror(error); }
-
-}  // namespace
 
 // A block of output at a time onto a descriptor. The first failed write is
 // kept; from then on everything is dropped.
@@ -114,7 +110,7 @@ OutputFile::OutputFile(const std::string& path) : label_(path), stream_(nullptr)
     if (!S_ISREG(info.st_mode)) {
       // A device or a FIFO cannot be replaced by renaming, and must not be.
       const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) throw InputError(path, 0, "cannot open: " + reason(errno));
+      if (fd < 0) throw InputError(path, 0, "cannot open: " + systemReason(errno));
       buffer_ = std::make_unique<Buffer>(fd, true);
       stream_.rdbuf(buffer_.get());
       return;
@@ -133,7 +129,7 @@ OutputFile::OutputFile(const std::string& path) : label_(path), stream_(nullptr)
   if (fd < 0) {
     throw InputError(path, 0,
                      "cannot write: cannot make a temporary file in its folder: " +
-                         reason(errno));
+                         systemReason(errno));
   }
   path_ = target;
   temporary_ = temporary;
@@ -156,13 +152,13 @@ void OutputFile::commit() {
   buffer_->pubsync();
   if (buffer_->closed()) return;
   if (buffer_->error() != 0) {
-    throw InputError(label_, 0, "cannot write: " + reason(buffer_->error()));
+    throw InputError(label_, 0, "cannot write: " + systemReason(buffer_->error()));
   }
   if (!temporary_.empty()) {
     finishFile();
   } else if (buffer_->owned()) {
     if (const int error = buffer_->close()) {
-      throw InputError(label_, 0, "cannot write: " + reason(error));
+      throw InputError(label_, 0, "cannot write: " + systemReason(error));
     }
   }
 }
@@ -172,14 +168,14 @@ void OutputFile::finishFile() {
   // The data is on disk before the name points to it, so that a crash leaves
   // the old file or the new one, never an empty one.
   if (::fchmod(fd, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd) != 0) {
-    throw InputError(label_, 0, "cannot write: " + reason(errno));
+    throw InputError(label_, 0, "cannot write: " + systemReason(errno));
   }
   if (const int error = buffer_->close()) {
-    throw InputError(label_, 0, "cannot write: " + reason(error));
+    throw InputError(label_, 0, "cannot write: " + systemReason(error));
   }
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
     throw InputError(label_, 0, "cannot write: cannot rename the temporary file onto it: " +
-                                    reason(errno));
+                                    systemReason(errno));
   }
   temporary_.clear();
 }

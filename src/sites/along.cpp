@@ -18,7 +18,7 @@ std::vector<Location> parseAlong(const std::string& text) {
     const char* last = text.data() + end;
     const auto point = parseSite(std::string_view(first, static_cast<std::size_t>(last - first)));
     if (!point || !point->name.empty()) {
-      const std::string found = first == last ? "nothing" : "'" + excerpt(first, last) + "'";
+      const std::string found = first == last ? "nothing" : quotedExcerpt(first, last);
       throw InputError("", 0, "expected point " + std::to_string(index) + " as X,Y, found " + found);
     }
     points.push_back({point->x, point->y});

@@ -64,9 +64,8 @@ std::size_t splitFields(std::string_view record, char delimiter,
       }
       while (i < record.size() && isBlank(record[i], delimiter)) ++i;
       if (i < record.size() && record[i] != delimiter) {
-        const std::string_view rest = record.substr(i);
-        problem = "expected a delimiter after the closing quote, found '" +
-                  excerpt(rest.data(), rest.data() + rest.size()) + "'";
+        problem = "expected a delimiter after the closing quote, found " +
+                  quotedExcerpt(record.substr(i));
         return 0;
       }
     } else {

@@ -1,18 +1,19 @@
 #include "sites/location_list.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "sites/csv_fields.h"
 #include "core/input_error.h"
 #include "core/number.h"
+#include "core/posix_file.h"
 #include "core/text_file.h"
+#include "core/text_format.h"
+#include "sites/csv_fields.h"
 
 namespace borehole {
 namespace {
@@ -27,10 +28,6 @@ bool sameWord(std::string_view field, const char* word) {
     if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
   }
   return true;
-}
-
-std::string quoted(std::string_view text) {
-  return "'" + excerpt(text.data(), text.data() + text.size()) + "'";
 }
 
 // Takes a list a line at a time, as a string or a file gives it, and adds
@@ -121,7 +118,7 @@ bool ListParser::takeHeader(std::string_view line) {
       if (!sameWord(field, column == &x_ ? "x" : "y")) continue;
       if (column->field != kNone) {
         throw InputError(label_, line_,
-                         "the header names column " + quoted(field) + " twice: fields " +
+                         "the header names column " + quotedExcerpt(field) + " twice: fields " +
                              std::to_string(column->field + 1) + " and " +
                              std::to_string(i + 1));
       }
@@ -147,7 +144,7 @@ void ListParser::takeLine(std::string_view content) {
     const char* header = taken_ == 0 ? ", or a header line naming columns x and y" : "";
     throw InputError(label_, line_,
                      std::string("expected a location as 'X,Y' or 'X Y'") + header +
-                         ", found " + quoted(content));
+                         ", found " + quotedExcerpt(content));
   }
   sites_.add(site->x, site->y, site->name, line_);
   ++taken_;
@@ -168,12 +165,12 @@ void ListParser::takeRecord(std::string_view record, int line) {
 }
 
 double ListParser::numberIn(const Column& column, std::size_t count, int line) const {
-  const std::string where = "column " + quoted(column.name) + " (field " +
+  const std::string where = "column " + quotedExcerpt(column.name) + " (field " +
                             std::to_string(column.field + 1) + ")";
   if (column.field >= count) {
     throw InputError(label_, line,
                      "expected a number in " + where + ", found only " +
-                         std::to_string(count) + (count == 1 ? " field" : " fields"));
+                         plural(static_cast<long long>(count), "field"));
   }
   const std::string& text = fields_[column.field];
   const char* const last = text.data() + text.size();
@@ -181,33 +178,21 @@ double ListParser::numberIn(const Column& column, std::size_t count, int line) c
   if (number.status != NumberStatus::ok || number.ptr != last || !std::isfinite(number.value)) {
     throw InputError(label_, line,
                      "expected a number in " + where + ", found " +
-                         (text.empty() ? std::string("an empty field") : quoted(text)));
+                         (text.empty() ? std::string("an empty field") : quotedExcerpt(text)));
   }
   return number.value;
 }
-
-// Closes the descriptor however the read ends.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // The LFs of a regular file, to reserve its sites at once: growing a
 // vector of millions would hold the old and the new room at the same time.
 std::size_t countLines(int fd, const std::string& label) {
   std::vector<char> block(std::size_t{1} << 16);
   std::size_t lines = 1;
-  for (;;) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
-    if (got == 0) break;
-    for (ssize_t i = 0; i < got; ++i) lines += block[static_cast<std::size_t>(i)] == '\n';
+  while (const std::size_t got = readSome(fd, block.data(), block.size(), label)) {
+    lines += static_cast<std::size_t>(std::count(block.data(), block.data() + got, '\n'));
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
-    throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
+    throw InputError(label, 0, "cannot read: " + systemReason(errno));
   }
   return lines;
 }
@@ -226,46 +211,23 @@ void readSiteList(std::string_view text, const std::string& label, SiteList& sit
 }
 
 void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
-  // Opening a FIFO that nobody writes would wait for a writer forever:
-  // open without waiting, then read as usual (no writer reads as empty).
-  Descriptor file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) {
-    throw InputError(label, 0, std::string("cannot open: ") + std::strerror(errno));
-  }
-  const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) {
-    throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
-  }
-  if (S_ISDIR(info.st_mode)) {
-    throw InputError(label, 0, "cannot read: it is a directory, not a file");
-  }
+  const InputFile file = openInput(path, label);
+  const int fd = file.fd.get();
   // A list is text a person or a spreadsheet wrote: a device that never
   // ends (/dev/zero) is refused once it passes what any list holds.
-  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > kTextFileLimit) {
-    throw InputError(label, 0,
-                     "the file holds " + std::to_string(info.st_size) +
-                         " bytes, more than the 64 MiB (67108864 bytes) allowed");
+  if (file.regular() && static_cast<std::size_t>(file.info.st_size) > kTextFileLimit) {
+    throw fileTooLarge(label, static_cast<std::size_t>(file.info.st_size), kTextFileLimit);
   }
-  if (S_ISREG(info.st_mode)) sites.reserve(sites.size() + countLines(file.fd, label));
+  if (file.regular()) sites.reserve(sites.size() + countLines(fd, label));
   std::size_t total = 0;
 
   ListParser parser(label, sites);
   std::vector<char> block(std::size_t{1} << 16);
   std::string line;  // a line that runs across blocks
-  for (;;) {
-    const ssize_t got = ::read(file.fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw InputError(label, 0, std::string("cannot read: ") + std::strerror(errno));
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-    if (total > kTextFileLimit) {
-      throw InputError(label, 0,
-                       "the file holds more than the 64 MiB (67108864 bytes) allowed: "
-                       "reading stopped there");
-    }
-    std::string_view rest(block.data(), static_cast<std::size_t>(got));
+  while (const std::size_t got = readSome(fd, block.data(), block.size(), label)) {
+    total += got;
+    if (total > kTextFileLimit) throw readPastLimit(label, kTextFileLimit);
+    std::string_view rest(block.data(), got);
     for (std::size_t end; (end = rest.find('\n')) != kNone; rest.remove_prefix(end + 1)) {
       if (line.empty()) {
         parser.take(rest.substr(0, end));

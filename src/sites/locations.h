@@ -21,9 +21,9 @@ struct Site {
   std::int32_t line = 0;  // 1-based in its origin; 0 when none
 };
 
-// A site as the outputs take it: where it is and its name ("" when none).
+// What the outputs take of a site besides its column, which says where it
+// is: its name ("" when none).
 struct NamedSite {
-  double x = 0, y = 0;
   std::string_view name;
   std::optional<double> distance;  // a section's sample: its length along the line
 };
@@ -41,13 +41,12 @@ public:
   void reserve(std::size_t count) { sites_.reserve(count); }
 
   std::size_t size() const { return sites_.size(); }
-  bool empty() const { return sites_.empty(); }
   const Site& operator[](std::size_t i) const { return sites_[i]; }
 
   // Of site i < size().
   std::string_view name(std::size_t i) const;
   const std::string& origin(std::size_t i) const;
-  NamedSite named(std::size_t i) const { return {sites_[i].x, sites_[i].y, name(i), std::nullopt}; }
+  NamedSite named(std::size_t i) const { return {name(i), std::nullopt}; }
 
 private:
   struct Origin {

@@ -1,11 +1,12 @@
 // Test support: a location's column written by hand, every slice on one
-// lattice, a value at or above 1.70141e38 blank.
+// lattice, a value at or above kSurferBlank blanked.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "core/blank.h"
 #include "model/column.h"
 
 namespace borehole {
@@ -20,12 +21,12 @@ inline LocationColumn columnOf(Location at, Cell cell, const std::vector<double>
     SliceAt slice;
     slice.cell = cell;
     slice.value = z[k];
-    slice.blank = z[k] >= 1.70141e38;
+    slice.blank = z[k] >= kSurferBlank;
     slice.corners = corners;
     slice.cornerBlank.fill(true);
     if (k < cornerValues.size()) {
       slice.cornerValues = cornerValues[k];
-      for (std::size_t c = 0; c < 4; ++c) slice.cornerBlank[c] = cornerValues[k][c] >= 1.70141e38;
+      for (std::size_t c = 0; c < 4; ++c) slice.cornerBlank[c] = cornerValues[k][c] >= kSurferBlank;
     }
     column.slices.push_back(slice);
   }

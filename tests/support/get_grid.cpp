@@ -5,20 +5,19 @@
 
 #include "grid/surfer_text/fields.h"
 #include "grid/surfer_text/header.h"
+#include "grid/too_few_values.h"
 #include "support/grid_values.h"
+#include "support/whole_text.h"
 #include "core/input_error.h"
 
 namespace borehole {
 
 void getGRID::setFile(const char* path) { filePath = path; }
 
-// The text keeps its CRs: the shared tokenizer reads CR LF as LF itself.
-void getGRID::getPointsFromFile() {
-  textInfo = readText(filePath, fileContent, TabHandling::cut, kNoLimit, CrHandling::keep);
-}
+void getGRID::getPointsFromFile() { textInfo = readWholeText(filePath, fileContent); }
 
 void getGRID::setText(const char* data, std::size_t size) {
-  textInfo = takeText(data, size, fileContent, TabHandling::cut, CrHandling::keep);
+  textInfo = takeWholeText(data, size, fileContent);
 }
 
 void getGRID::analyze_file_content() {

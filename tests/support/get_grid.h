@@ -5,8 +5,8 @@
 // give the column and row counts, xMin xMax, yMin yMax and zMin zMax; then
 // numberCols x numberRows values, row by row from yMin, each row from xMin,
 // separated by any run of spaces, commas and line breaks. The text ends at
-// the first TAB; CR LF reads as LF. The rules live in input/grid/
-// (text_header, text_fields), which the streaming scan shares.
+// the first TAB; CR LF reads as LF. The rules live in grid/surfer_text/
+// (header, fields), which the streaming scan shares.
 #pragma once
 
 #include <cstdint>

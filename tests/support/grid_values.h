@@ -1,5 +1,5 @@
-// The value section of a grid's whole text: its fields (text_fields.h) read
-// into an array. getGRID's hot loop.
+// The value section of a grid's whole text: its fields (grid/surfer_text/
+// fields.h) read into an array. getGRID's hot loop.
 #pragma once
 
 #include <cstddef>

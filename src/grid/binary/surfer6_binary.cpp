@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "grid/binary/binary_reading.h"
+#include "core/blank.h"
 #include "core/input_error.h"
 
 namespace borehole {
@@ -29,7 +30,7 @@ public:
 
   std::string formatName() const override { return "Surfer 6 binary"; }
   const GridLattice& lattice() const override { return lattice_; }
-  bool isBlank(double value) const override { return value >= 1.70141e38 || std::isnan(value); }
+  bool isBlank(double value) const override { return value >= kSurferBlank || std::isnan(value); }
 
   void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
     readNodeValues(reader_, buffers_, {kHeaderSize, kValueSize, float32At}, nodes, out,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "grid/irap/token_stream.h"
+#include "grid/too_few_values.h"
 #include "core/input_error.h"
 #include "core/number.h"
 #include "core/text_format.h"
@@ -72,10 +73,7 @@ public:
       ++w;
     }
     if (k < wanted) {
-      throw InputError(file_.path(), lastLine,
-                       "found " + std::to_string(k) + " values, the header announces " +
-                           std::to_string(wanted) + " (" + std::to_string(lattice_.ncols) +
-                           " columns x " + std::to_string(lattice_.nrows) + " rows)");
+      throw tooFewValues(file_.path(), lastLine, k, lattice_.ncols, lattice_.nrows);
     }
   }
 

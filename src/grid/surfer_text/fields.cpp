@@ -3,29 +3,10 @@
 #include "core/number.h"
 
 namespace borehole {
-namespace {
-
-std::string plural(long long n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 FieldValue fieldValue(const char* first, const char* last) {
   const NumberResult<double> result = parseDouble(first, last);
   return {result.value, result.status != NumberStatus::none};
-}
-
-InputError tooFewValues(const std::string& path, int line, long long found,
-                        int32_t columns, int32_t rows, int tabLine) {
-  std::string message = "found " + plural(found, "value") + ", the header announces " +
-                        std::to_string(static_cast<long long>(columns) * rows) + " (" +
-                        plural(columns, "column") + " x " + plural(rows, "row") + ")";
-  if (tabLine > 0) {
-    message += "; the text stops at the TAB on line " + std::to_string(tabLine) +
-               ": separate values with spaces, commas or line breaks";
-  }
-  return InputError(path, line, message);
 }
 
 InputError fieldTooLong(const std::string& path, int line) {

@@ -53,13 +53,6 @@ struct FieldValue {
 };
 FieldValue fieldValue(const char* first, const char* last);
 
-// The refusal of a text that ends before the header's count of values:
-// "found N values, the header announces M (C columns x R rows)", with the
-// hint on separators when the text stopped at a TAB on tabLine (0: none).
-// line is the last line that holds anything.
-InputError tooFewValues(const std::string& path, int line, long long found,
-                        int32_t columns, int32_t rows, int tabLine);
-
 // The refusal of a value field longer than kMaxFieldBytes that starts on
 // line.
 InputError fieldTooLong(const std::string& path, int line);

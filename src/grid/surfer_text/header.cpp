@@ -72,7 +72,7 @@ public:
     const char* field = hl.field(f);
     std::string message = "header line " + std::to_string(hl.line) + " lacks the " +
                           kHeaderNames[h][f];
-    if (field) message += ", found '" + excerpt(field, hl.end()) + "'";
+    if (field) message += ", found " + quotedExcerpt(field, hl.end());
     if (lines_.tabLine() == hl.line) {
       message += "; the text ends at the TAB on line " + std::to_string(hl.line) +
                  ": separate numbers with spaces";
@@ -157,9 +157,9 @@ void readCounts(const HeaderReader& reader, const HeaderLine& hl, const std::str
     if (count.status == NumberStatus::none) throw reader.lacks(hl, 0, f);
     if (count.status == NumberStatus::outOfRange || count.value < 0) {
       throw InputError(path, hl.line,
-                       "the " + std::string(kHeaderNames[0][f]) + " '" +
-                           excerpt(field, count.ptr) +
-                           "' must be a whole number from 0 to 2147483647");
+                       "the " + std::string(kHeaderNames[0][f]) + " " +
+                           quotedExcerpt(field, count.ptr) +
+                           " must be a whole number from 0 to 2147483647");
     }
     counts[f] = count.value;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/blank.h"
 #include "grid/surfer_text/header.h"
 #include "grid/surfer_text/header_window.h"
 
@@ -83,7 +84,7 @@ public:
 
   std::string formatName() const override { return "Surfer 6 text"; }
   const GridLattice& lattice() const override { return lattice_; }
-  bool isBlank(double value) const override { return value >= 1.70141e38; }
+  bool isBlank(double value) const override { return value >= kSurferBlank; }
 
   void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
     scanValues(file_, buffers_, section_, options_, nodes, out, lines_);

@@ -3,16 +3,15 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/text_format.h"
+
 namespace borehole {
 namespace {
 
 using json = nlohmann::json;
 
-// A number as a document's dump writes it (100.0, 1e-05, 1.70141e+38).
-std::string number(double value) { return json(value).dump(); }
-
 std::string numberOr(const std::optional<double>& value) {
-  return value ? number(*value) : "null";
+  return value ? jsonNumber(*value) : "null";
 }
 
 // A string as a document's dump writes it: escaped, and each byte that is
@@ -22,7 +21,7 @@ std::string text(std::string_view value) {
 }
 
 std::string spanOr(const std::optional<Span>& span, bool high) {
-  return span ? number(high ? span->second : span->first) : "null";
+  return span ? jsonNumber(high ? span->second : span->first) : "null";
 }
 
 class JsonWriter : public LogWriter {
@@ -63,8 +62,8 @@ void JsonWriter::begin(std::size_t) {
   if (!along_.empty()) {
     out_ << "  \"along\": [";
     for (std::size_t v = 0; v < along_.size(); ++v) {
-      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << number(along_[v].x) << ",\n      "
-           << number(along_[v].y) << "\n    ]";
+      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << jsonNumber(along_[v].x) << ",\n      "
+           << jsonNumber(along_[v].y) << "\n    ]";
     }
     out_ << "\n  ],\n";
   }
@@ -73,8 +72,8 @@ void JsonWriter::begin(std::size_t) {
 
 void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
   out_ << (count_++ > 0 ? ",\n" : "\n") << "    {\n"
-       << "      \"x\": " << number(column.at.x) << ",\n"
-       << "      \"y\": " << number(column.at.y) << ",\n"
+       << "      \"x\": " << jsonNumber(column.at.x) << ",\n"
+       << "      \"y\": " << jsonNumber(column.at.y) << ",\n"
        << "      \"status\": " << (isOutside(column) ? "\"outside\"" : "\"ok\"") << ",\n";
   if (column.cell) {
     out_ << "      \"column\": " << column.cell->column << ",\n"
@@ -84,7 +83,7 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
     out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
   out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
-  if (site.distance) out_ << "      \"distance\": " << number(*site.distance) << ",\n";
+  if (site.distance) out_ << "      \"distance\": " << jsonNumber(*site.distance) << ",\n";
   const int n = project_.sliceCount();
   if (n == 0) {
     out_ << "      \"slices\": []\n    }";

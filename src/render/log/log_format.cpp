@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text_format.h"
 #include "frame/frame.h"
 #include "render/log/json_log.h"
 #include "render/svg/svg_format.h"
@@ -160,12 +161,6 @@ private:
 
 // A row's fields appended to one line, which the writer keeps from record
 // to record: a run of many locations allocates little.
-void appendShortest(std::string& line, double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
 void appendShortestOr(std::string& line, const std::optional<double>& value) {
   if (value) appendShortest(line, *value);
 }
@@ -259,12 +254,6 @@ private:
 };
 
 }  // namespace
-
-std::string shortest(double value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
 
 std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
                               const std::optional<double>& datum) {

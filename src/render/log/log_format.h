@@ -30,9 +30,6 @@ struct LogSettings {
   std::vector<Location> along;
 };
 
-// The shortest text that reads back to the same double.
-std::string shortest(double value);
-
 // How far slice k's surface lies below the datum at the location: datum -
 // value(k), or value(0) - value(k) without a datum; none where a value is
 // none (blank, or the location outside). k < readings.size().

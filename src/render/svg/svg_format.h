@@ -18,14 +18,6 @@ namespace borehole {
 double panelX(float x, int width);
 double panelY(float y, int height);
 
-// A colour intensity as the window shows it in 8 bits: clamped to 0...1,
-// scaled to 0...255 and rounded (255/256 gives 254).
-int colourByte(float intensity);
-
-// Text as XML character data: & < > " ' escaped; bytes that are not valid
-// UTF-8, and control characters XML cannot hold, become U+FFFD.
-std::string xmlText(const std::string& text);
-
 // An SVG 1.1 document of one panel per location, in the order given, each
 // width x height pixels (both at least 1): a black background, the frame's
 // bands as rectangles, its labels as white monospace text 15 pixels high on

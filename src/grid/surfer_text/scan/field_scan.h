@@ -1,5 +1,5 @@
 // Counting the value fields of a text grid at memory speed: where fields
-// start (text_fields.h says what a field is), how many LFs pass, where the
+// start (fields.h says what a field is), how many LFs pass, where the
 // text ends at a TAB. Vector compares where the CPU has them (SSE2 on every
 // x86-64, AVX2 chosen at run time), a byte loop elsewhere; all give the
 // same result.

@@ -1,6 +1,7 @@
 #include "grid/surfer_text/scan/value_chain.h"
 
 #include "grid/surfer_text/fields.h"
+#include "grid/too_few_values.h"
 
 namespace borehole {
 

@@ -1,0 +1,81 @@
+#include "core/text_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace borehole {
+namespace {
+
+// value by printf's %f with the decimals given.
+std::string fixed(double value, int decimals) {
+  char text[512];  // the largest double takes 312 characters
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+std::string messageNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+std::string formatLabelNumber(double value) {
+  char text[512];  // the largest double takes 312 characters
+  std::snprintf(text, sizeof text, "%4.2f", value);
+  return text;
+}
+
+void appendShortest(std::string& line, double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+std::string shortest(double value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
+}
+
+std::string jsonNumber(double value) { return nlohmann::json(value).dump(); }
+
+std::string pixelNumber(double value) {
+  std::string s = fixed(value, 2);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
+std::string tickText(double value, double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  if (std::fabs(value) < step * 1e-6) value = 0;  // no "-0"
+  return fixed(value, decimals);
+}
+
+std::string significant(double value) {
+  const int magnitude = value > 0 ? static_cast<int>(std::floor(std::log10(value))) : 0;
+  return fixed(value, std::max(0, 2 - magnitude));
+}
+
+std::string gigabytes(int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+  return text;
+}
+
+std::string pointText(Location at) {
+  return "(" + messageNumber(at.x) + ", " + messageNumber(at.y) + ")";
+}
+
+std::string plural(long long n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace borehole

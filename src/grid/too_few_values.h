@@ -1,0 +1,18 @@
+// The refusal of a grid whose values end before its header's count, worded
+// alike by every reader that counts the values of a text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/input_error.h"
+
+namespace borehole {
+
+// "found N values, the header announces M (C columns x R rows)", at line
+// (where the text ends), with the hint on separators when the text stopped
+// at a TAB on tabLine (0: none).
+InputError tooFewValues(const std::string& path, int line, long long found,
+                        int32_t columns, int32_t rows, int tabLine = 0);
+
+}  // namespace borehole
