@@ -191,6 +191,10 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
     }
     options.atSites.push_back(*site);
   }
+  if (app["--output"]->count() > 0 && options.outputPath.empty()) {
+    report("--output: expected a file or -, found nothing");
+    return 2;
+  }
   if (options.along.empty()) return std::nullopt;
   std::optional<int> status = asOption("--along", [&options] {
     options.line = polylineOf(parseAlong(options.along));
@@ -303,6 +307,32 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
   return 0;
 }
 
+// The most outside locations said one by one; the rest are counted in one
+// line, so that neither memory nor standard error grows with them.
+constexpr std::size_t kOutsideSaid = 20;
+
+// Refuses, before anything is read from it, an output that would replace
+// one of the run's own inputs: the project file, the list, or (once the
+// project is read, project given) a slice's grid.
+void refuseInputsAsOutput(const OutputFile& output, const Options& options,
+                          const Project* project) {
+  auto refuse = [&](const std::string& input, const std::string& what) {
+    if (output.replaces(input)) {
+      throw InputError(options.outputPath, 0, "cannot write: it is " + what + " of the run");
+    }
+  };
+  if (project == nullptr) {
+    refuse(options.projectPath, "the project file");
+    if (!options.locationsPath.empty() && options.locationsPath != "-") {
+      refuse(options.locationsPath, "the list of locations");
+    }
+    return;
+  }
+  for (int k = 0; k < project->sliceCount(); ++k) {
+    refuse(project->slice(k).gridPath, "the grid of " + sliceName(*project, k));
+  }
+}
+
 int run(const Options& options) {
   // Opened first, so that an output that cannot be made costs no reading.
   std::optional<OutputFile> output;
@@ -311,8 +341,10 @@ int run(const Options& options) {
   } else {
     output.emplace(options.outputPath);
   }
+  refuseInputsAsOutput(*output, options, nullptr);
   SiteList sites = givenSites(options);
   const Project project = loadProject(options.projectPath);
+  refuseInputsAsOutput(*output, options, &project);
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);
   if (options.at.empty() && options.locationsPath.empty()) {
@@ -323,25 +355,30 @@ int run(const Options& options) {
       project, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
       options.method);
 
-  // Each location's column is made as its record is written.
+  // Each location's column is made as its record is written; one outside a
+  // grid is said as it comes, and fails the run.
   std::ostream& out = output->stream();
   const auto writer = makeLogWriter(options.format, out, project, options.settings);
   writer->begin(sites.size());
-  // Those outside a grid are said after all records, and fail the run.
-  std::vector<std::string> outside;
+  std::size_t outside = 0;
   for (std::size_t i = 0; i < sites.size() && out; ++i) {
     const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
     writer->write(sites.named(i), column);
-    if (!isOutside(column)) continue;
+    if (!isOutside(column) || ++outside > kOutsideSaid) continue;
     for (const std::string& message : borehole.outsideMessages(column, project)) {
-      outside.push_back(InputError(sites.origin(i), sites[i].line, message).what());
+      report(InputError(sites.origin(i), sites[i].line, message).what());
     }
   }
   writer->end();
   output->commit();
+  if (outside > kOutsideSaid) {
+    report(std::to_string(outside - kOutsideSaid) + " more " +
+           (outside - kOutsideSaid == 1 ? "location lies" : "locations lie") +
+           " outside a grid: " + std::to_string(outside) + " in all, of " +
+           std::to_string(sites.size()));
+  }
   if (output->closed()) return 0;  // the reader has all it wanted
-  for (const std::string& message : outside) report(message);
-  return outside.empty() ? 0 : 1;
+  return outside == 0 ? 0 : 1;
 }
 
 }  // namespace

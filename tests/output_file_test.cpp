@@ -1,6 +1,7 @@
 #include "render/output_file.h"
 
 #include <dirent.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -129,6 +130,96 @@ TEST(OutputFile, RefusesAFolderAndAFolderItCannotWriteIn) {
   expectRefusal([] { OutputFile out("no-such-folder/out.csv"); }, "no-such-folder/out.csv", 0,
                 "cannot write: cannot make a temporary file in its folder: No such file or "
                 "directory");
+}
+
+}  // namespace
+}  // namespace borehole
+
+namespace borehole {
+namespace {
+
+TEST(OutputFile, WritesTheTargetOfADanglingLinkAndKeepsTheLink) {
+  const TempFile place("", ".csv");
+  const std::string target = place.path() + ".target";
+  const std::string link = place.path() + ".link";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  {
+    OutputFile out(link);
+    out.stream() << "new\n";
+    out.commit();
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(fileContent(target), "new\n");
+  ::unlink(link.c_str());
+  ::unlink(target.c_str());
+}
+
+// Regression: the rename put a new file under one name and left the other
+// links with the old content.
+TEST(OutputFile, AFileOfSeveralHardLinksStaysOneFile) {
+  const TempFile file("old\n", ".csv");
+  const std::string other = file.path() + ".other";
+  ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  {
+    OutputFile out(file.path());
+    out.stream() << kRecords;
+    EXPECT_EQ(fileContent(other), "old\n");  // not before the commit
+    out.commit();
+  }
+  EXPECT_EQ(fileContent(file.path()), kRecords);
+  EXPECT_EQ(fileContent(other), kRecords);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(entriesBeside(file.path()).size() == 1u);  // the other link alone
+  ::unlink(other.c_str());
+}
+
+// Regression: a read-only file was replaced, where the shell's > refuses.
+// Run as an ordinary user: root may write anything.
+TEST(OutputFile, RefusesAFileTheUserMayNotWrite) {
+  const TempFile file("old\n", ".csv");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    try {
+      OutputFile out(file.path());
+      out.stream() << "new\n";
+      out.commit();
+    } catch (const InputError& e) {
+      ::_exit(e.message() == "cannot write: Permission denied" ? 0 : 1);
+    }
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another message, 2: written, 3: no ordinary user";
+  EXPECT_EQ(fileContent(file.path()), "old\n");
+}
+
+TEST(OutputFile, RefusesAnEmptyPath) {
+  expectRefusal([] { OutputFile out(""); }, "", 0, "cannot write: the path is empty");
+}
+
+TEST(OutputFile, KnowsTheFileItReplaces) {
+  const TempFile file("old\n", ".csv");
+  const TempFile other("other\n", ".csv");
+  const std::string link = file.path() + ".link";
+  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+  const OutputFile out(link);
+  EXPECT_TRUE(out.replaces(file.path()));
+  EXPECT_TRUE(out.replaces(link));
+  EXPECT_FALSE(out.replaces(other.path()));
+  EXPECT_FALSE(out.replaces("no-such-file"));
+  const OutputFile fresh(file.path() + ".new");
+  EXPECT_FALSE(fresh.replaces(file.path()));
+  ::unlink(link.c_str());
 }
 
 }  // namespace
