@@ -196,17 +196,17 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
     return 2;
   }
   if (options.along.empty()) return std::nullopt;
-  std::optional<int> status = asOption("--along", [&options] {
-    options.line = polylineOf(parseAlong(options.along));
-  });
-  if (!status) {
-    status = options.step ? asOption("--step", [&options] {
-      options.samples = samplesByStep(options.line, *options.step);
-    }) : asOption("--samples", [&options] {
-      options.samples = samplesByCount(options.line, options.sampleCount);
-    });
+  if (const auto status = asOption("--along", [&options] {
+        options.line = polylineOf(parseAlong(options.along));
+      })) {
+    return status;
   }
-  if (status) return status;
+  if (const auto status = asOption(options.step ? "--step" : "--samples", [&options] {
+        options.samples = options.step ? samplesByStep(options.line, *options.step)
+                                       : samplesByCount(options.line, options.sampleCount);
+      })) {
+    return status;
+  }
   // A section's picture is wide.
   if (app["--width"]->count() == 0) options.settings.width = 1000;
   if (app["--height"]->count() == 0) options.settings.height = 500;
