@@ -104,6 +104,8 @@ TEST(LocationList, ReadsEachLayoutAsSpreadsheetsAndEditorsWriteIt) {
        {{1, 2, "W1", 2}}},
       {"a quoted name over two lines", "id,x,y\n\"Well\nA\",1,2\nB,3,4\n",
        {{1, 2, "Well\nA", 2}, {3, 4, "B", 4}}},
+      {"a doubled quote that ends a line inside a quoted name",
+       "id,x,y\n\"Well \"\"\nA\"\"\",1,2\nB,3,4\n", {{1, 2, "Well \"\nA\"", 2}, {3, 4, "B", 4}}},
       {"rows of empty cells skipped", "x,y,id\n1,2,A\n,,\n\n3,4,\n",
        {{1, 2, "A", 2}, {3, 4, "", 5}}},
       {"blanks around unquoted fields", "x , y\n 1 , 2 \n", {{1, 2, "", 2}}},
@@ -134,6 +136,9 @@ TEST(LocationList, RefusesALineThatIsNoLocationNamingItsLine) {
        "expected a delimiter after the closing quote, found '1,1,2'"},
       {"a quote that is never closed", "id,x,y\nA,1,2\n\"B,3,4\nC,5,6\n", 3,
        "a quoted field opened on this line is not closed before the end of the list"},
+      // Regression: the record's first line was named, not the quote's.
+      {"a quote opened on a later line of its record", "id,x,y\n\"North\nwell\",1,\"2\nB,3,4\n",
+       3, "a quoted field opened on this line is not closed before the end of the list"},
       {"a column named twice", "x,y,X\n", 1, "the header names column 'X' twice: fields 1 and 3"},
   };
   for (const RefusalCase& c : cases) {

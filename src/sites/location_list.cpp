@@ -62,6 +62,7 @@ private:
   Column x_, y_, name_;
   std::string pending_;  // a record whose quoted field goes on
   int pendingLine_ = 0;  // its first line; 0 when none
+  QuoteScan quotes_;     // of the record being read
   std::vector<std::string> fields_;
   std::string problem_;
 };
@@ -73,7 +74,7 @@ void ListParser::take(std::string_view line) {
   if (pendingLine_ > 0) {
     pending_ += '\n';
     pending_.append(line);
-    if (endsInsideQuotes(pending_, delimiter_)) return;
+    if (quotes_.take(line, line_)) return;
     takeRecord(pending_, pendingLine_);
     pendingLine_ = 0;
     return;
@@ -90,7 +91,8 @@ void ListParser::take(std::string_view line) {
       return;
     case Layout::lines: takeLine(line.substr(first)); return;
     case Layout::header:
-      if (endsInsideQuotes(line, delimiter_)) {
+      quotes_.begin(delimiter_);
+      if (quotes_.take(line, line_)) {
         pending_.assign(line);
         pendingLine_ = line_;
         return;
@@ -102,7 +104,7 @@ void ListParser::take(std::string_view line) {
 
 void ListParser::finish() const {
   if (pendingLine_ > 0) {
-    throw InputError(label_, pendingLine_,
+    throw InputError(label_, quotes_.openLine(),
                      "a quoted field opened on this line is not closed before the end "
                      "of the list");
   }
