@@ -13,6 +13,8 @@
 namespace borehole {
 namespace {
 
+using namespace std::string_literals;
+
 TEST(Locations, ReadsXAndYWrittenEitherWayWithAnOptionalName) {
   struct Case {
     const char* text;
@@ -141,6 +143,10 @@ TEST(LocationList, RefusesALineThatIsNoLocationNamingItsLine) {
       {"a quote opened on a later line of its record", "id,x,y\n\"North\nwell\",1,\"2\nB,3,4\n",
        3, "a quoted field opened on this line is not closed before the end of the list"},
       {"a column named twice", "x,y,X\n", 1, "the header names column 'X' twice: fields 1 and 3"},
+      // Regression: a NUL cut the name short where it was printed.
+      {"a NUL byte in a name", "1,2,W1\n3,4,W\0 2\n"s, 2, "found a NUL byte, expected text"},
+      {"a NUL byte in a quoted name's second line", "id,x,y\n\"A\nB\0\",1,2\n"s, 3,
+       "found a NUL byte, expected text"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);

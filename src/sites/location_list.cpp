@@ -69,6 +69,8 @@ private:
 
 void ListParser::take(std::string_view line) {
   ++line_;
+  // A list is text: a NUL is no character any field may hold.
+  if (line.find('\0') != kNone) throw InputError(label_, line_, "found a NUL byte, expected text");
   if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
   if (pendingLine_ > 0) {
     pending_ += '\n';
