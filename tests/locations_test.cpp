@@ -112,7 +112,6 @@ TEST(LocationList, ReadsEachLayoutAsSpreadsheetsAndEditorsWriteIt) {
       {"rows of empty cells skipped", "x,y,id\n1,2,A\n,,\n\n3,4,\n",
        {{1, 2, "A", 2}, {3, 4, "", 5}}},
       {"blanks around unquoted fields", "x , y\n 1 , 2 \n", {{1, 2, "", 2}}},
-      {"only a header", "x,y\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,6 +153,31 @@ TEST(LocationList, RefusesALineThatIsNoLocationNamingItsLine) {
     expectRefusal([&] { readSiteList(c.text, "wells.csv", sites); }, "wells.csv", c.line,
                   c.message);
   }
+}
+
+// Regression: such a list printed no record (the CSV header alone) and the
+// run ended with status 0.
+TEST(LocationList, AListThatHoldsNoLocationIsRefused) {
+  const RefusalCase cases[] = {
+      {"an empty list", "", 0, "the list holds no location"},
+      {"blank lines", "\n\n  \r\n\t\n", 0, "the list holds no location"},
+      {"comments alone", "# wells\n# none yet\n", 0, "the list holds no location"},
+      {"a header alone", "\xEF\xBB\xBFwell,x,y\r\n", 0,
+       "the list holds no location below its header"},
+      {"a header and rows of empty cells", "x,y,id\n,,\n", 0,
+       "the list holds no location below its header"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SiteList sites;
+    expectRefusal([&] { readSiteList(c.text, "wells.csv", sites); }, "wells.csv", c.line,
+                  c.message);
+  }
+  // Lines that hold nothing, across many blocks.
+  const TempFile newlines(std::string(std::size_t{1} << 20, '\n'), ".txt");
+  SiteList sites;
+  expectRefusal([&] { readSiteFile(newlines.c_str(), "wells.txt", sites); }, "wells.txt", 0,
+                "the list holds no location");
 }
 
 TEST(LocationList, AFileReadsAsItsTextWhereverItsBlocksEnd) {

@@ -109,6 +109,13 @@ void ListParser::finish() const {
                      "a quoted field opened on this line is not closed before the end "
                      "of the list");
   }
+  // A list given holds what the run is for: an empty one is a slip (the
+  // wrong file, a spreadsheet saved before its rows were pasted).
+  if (taken_ == 0) {
+    throw InputError(label_, 0,
+                     layout_ == Layout::header ? "the list holds no location below its header"
+                                               : "the list holds no location");
+  }
 }
 
 // The first line is a header when it names columns x and y.
