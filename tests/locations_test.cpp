@@ -103,6 +103,9 @@ TEST(LocationList, ReadsEachLayoutAsSpreadsheetsAndEditorsWriteIt) {
       {"the first of id, name and well names", "Name,X,y,ID\nfirst,1,2,second\n",
        {{1, 2, "first", 2}}},
       {"TAB separated, a name with a comma", "id\tx\ty\nW, 1\t1\t2\n", {{1, 2, "W, 1", 2}}},
+      // Between TABs an empty cell is a field: no TAB is a blank there.
+      {"TAB separated, empty cells", "id\tx\ty\tdepth\n\t1\t2\t30\nW2\t3\t4\t\n\t\t\t\n",
+       {{1, 2, "", 2}, {3, 4, "W2", 3}}},
       {"a byte order mark and CR LF, as a spreadsheet saves", "\xEF\xBB\xBFid,x,y\r\nW1,1,2\r\n",
        {{1, 2, "W1", 2}}},
       {"a quoted name over two lines", "id,x,y\n\"Well\nA\",1,2\nB,3,4\n",

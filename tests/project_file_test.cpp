@@ -295,6 +295,10 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
       {"a component that holds no number", "1\n1 a A (1,x,3)\n5\n7\n10\n",
        {{"a", "A", 1, 0, 3}}, {5, 7, 10},
        {{2, "the green component of slice 0 holds no number, found 'x': it reads 0"}}},
+      // One warning, of the first: the others are likely the same slip.
+      {"components that hold no number", "1\n1 a A (x,2,z)\n5\n7\n10\n",
+       {{"a", "A", 0, 2, 0}}, {5, 7, 10},
+       {{2, "the red component of slice 0 holds no number, found 'x': it reads 0"}}},
       {"text after a colour", "2\n1 a A (1,2,3) red\n2 b B (4,5,6)\n5\n7\n10\n",
        {{"a", "A", 1, 2, 3}, {"b", "B", 4, 5, 6}}, {5, 7, 10},
        {{2, "text after the colour of slice 0 is ignored: 'red'"}}},
