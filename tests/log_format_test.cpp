@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "render/log/terminal_text.h"
 #include "render/svg/svg_format.h"
 
 namespace borehole {
@@ -187,6 +188,55 @@ TEST(LogFormat, EveryFormatNamesALocationThatHasAName) {
   const auto svg = records(LogFormat::svg, threeSlices(), columns(), {"A & B"});
   EXPECT_NE(svg.find("<title>A &amp; B, X 160, Y 150</title>"), std::string::npos);
   EXPECT_NE(svg.find("<title>X 0.1, Y -2</title>"), std::string::npos);
+}
+
+// Regression: the table printed names raw, so an ESC sequence reached the
+// terminal and a line break in a well's name forged a heading of its own.
+TEST(LogFormat, TableWritesOutTheControlCharactersOfNames) {
+  Project t = threeSlices();
+  t.slices[0].name = "Top\x1b[2J";
+  t.slices[1].name = "Sand\tWet";
+  const std::vector<LocationColumn> first = {columns()[0]};
+  EXPECT_EQ(records(LogFormat::table, t, first, {"W1\nlocation X 0, Y 0"}),
+            "location W1\\nlocation X 0, Y 0, X 160, Y 150: column 2, row 2, node 10\n"
+            "slice  name         value  band of the nodes  thickness\n"
+            "    0  Top\\x1b[2J  100.25  [99.50 \u2026 101.00]      20.25\n"
+            "    1  Sand\\tWet    80.00  [79.00 \u2026 100.50]      29.88\n"
+            "    2  Base\xff        50.12  [49.00 \u2026 51.00]\n");
+}
+
+// CSV and JSON carry a name whole: CSV quotes one that holds a line break,
+// JSON escapes every control character.
+TEST(LogFormat, CsvAndJsonKeepTheControlCharactersOfNamesInsideTheirQuotes) {
+  const std::vector<LocationColumn> first = {columns()[0]};
+  const std::string name = "W1\nlocation\x1b[2J";
+  const std::string csv = records(LogFormat::csv, threeSlices(), first, {name});
+  EXPECT_NE(csv.find(",\"W1\nlocation\x1b[2J\",0\n"), std::string::npos) << csv;
+  const std::string json = records(LogFormat::json, threeSlices(), first, {name});
+  EXPECT_NE(json.find("\"id\": \"W1\\nlocation\\u001b[2J\""), std::string::npos) << json;
+  EXPECT_EQ(nlohmann::json::parse(json)["locations"][0]["id"], name);
+}
+
+TEST(TerminalText, WritesOutEachControlCharacterAndKeepsTheRest) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"Well 1, \"north\" \\ #2", "Well 1, \"north\" \\ #2"},
+      {"\xC3\x96stra \xE2\x80\xA6 \xF0\x9F\x8C\x8B", "\xC3\x96stra \xE2\x80\xA6 \xF0\x9F\x8C\x8B"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
+      // C1 controls: as UTF-8, and as lone bytes, which some terminals obey.
+      {"\xC2\x9B" "2J \xC2\x85", "\\u009b2J \\u0085"},
+      {"\x9B" "2J", "\\x9b2J"},
+      // Bytes that are not UTF-8 and no control are kept.
+      {"Base\xff \xC2\xA0 \xC3", "Base\xff \xC2\xA0 \xC3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(terminalText(c.text), c.shown);
+  }
 }
 
 // With a datum each depth is the datum less the value: 120 - 100.25, ...

@@ -15,6 +15,8 @@
 namespace borehole {
 namespace {
 
+using namespace std::string_literals;
+
 struct ReadSlice {
   std::string path, name;
   int red, green, blue;
@@ -239,6 +241,11 @@ TEST(ProjectFile, RefusesWhatCannotServeWithFileLineAndMessage) {
        "the vertical scale must be a finite number other than 0, found '0.0'"},
       {"infinite scale", "1\n1 g n (1,2,3)\n0\n0\n-1e999\n", 5,
        "the vertical scale must be a finite number other than 0, found '-1e999'"},
+      // Regression: the path was cut at the NUL, and the grid 'g' read.
+      {"a NUL in a grid path", "1\n1 g\0.bak n (1,2,3)\n0\n0\n1\n"s, 2,
+       "found a NUL byte, expected text"},
+      {"a NUL after the count", "1\0\n1 g n (1,2,3)\n0\n0\n1\n"s, 1,
+       "found a NUL byte, expected text"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,6 +295,10 @@ TEST(ProjectFile, WarnsOfSlipsAndReadsOnAsBefore) {
       {"a component that holds no number", "1\n1 a A (1,x,3)\n5\n7\n10\n",
        {{"a", "A", 1, 0, 3}}, {5, 7, 10},
        {{2, "the green component of slice 0 holds no number, found 'x': it reads 0"}}},
+      // One warning, of the first: the others are likely the same slip.
+      {"components that hold no number", "1\n1 a A (x,2,z)\n5\n7\n10\n",
+       {{"a", "A", 0, 2, 0}}, {5, 7, 10},
+       {{2, "the red component of slice 0 holds no number, found 'x': it reads 0"}}},
       {"text after a colour", "2\n1 a A (1,2,3) red\n2 b B (4,5,6)\n5\n7\n10\n",
        {{"a", "A", 1, 2, 3}, {"b", "B", 4, 5, 6}}, {5, 7, 10},
        {{2, "text after the colour of slice 0 is ignored: 'red'"}}},
@@ -352,6 +363,14 @@ TEST(ProjectFile, RefusalsNameTheRealCause) {
        "the text ends at the TAB on line 3 before the location Y line, expected after "
        "the slice lines"},
       {"lines that end in CR alone", "1\r1 g n (1,2,3)\r0\r0\r1\r", 1,
+       "the lines end in CR alone, with no LF: expected LF or CR LF line ends"},
+      // Regression: only line 1 was looked at, and the lines after it read as
+      // one slice line: "the file ends before the location X line".
+      {"lines that end in CR alone after a first line in CR LF",
+       "1\r\n1 g n (1,2,3)\r0\r0\r1\r", 2,
+       "the lines end in CR alone, with no LF: expected LF or CR LF line ends"},
+      {"a line that ends in CR alone among LF lines",
+       "2\n1 a A (1,2,3)\n2 b B (4,5,6)\r0\n0\n1\n", 3,
        "the lines end in CR alone, with no LF: expected LF or CR LF line ends"},
       {"a colour that runs on, then too few lines",
        "2\n1 a A (10,20)\n2 b B (4,5,6)\n0\n0\n1\n", 6,

@@ -80,6 +80,7 @@ public:
   void checkLinesAfter();
 
 private:
+  void checkBytes() const;
   // The position of c from `from` on; npos when the text ends first.
   std::size_t find(std::size_t from, char c) const {
     if (from >= size_) return std::string::npos;
@@ -112,14 +113,14 @@ private:
 
 }  // namespace
 
+// Each CR before an LF is gone by the walk: a CR left ends no line for it,
+// though it does for an editor.
+constexpr const char* kCrAlone =
+    "the lines end in CR alone, with no LF: expected LF or CR LF line ends";
+
 int ProjectParser::readCount() {
   const std::size_t end = lineEnd(0);
-  // Each CR before an LF is gone by now: a CR left on line 1 ends no line.
-  if (std::memchr(text_, '\r', end) != nullptr) {
-    throw InputError(path_, 1,
-                     "the lines end in CR alone, with no LF: expected LF or CR LF "
-                     "line ends");
-  }
+  if (std::memchr(text_, '\r', end) != nullptr) throw InputError(path_, 1, kCrAlone);
   const auto count = parseInt(text_, text_ + end);
   if (count.status == NumberStatus::none) {
     throw InputError(path_, 1,
@@ -136,10 +137,26 @@ int ProjectParser::readCount() {
                      "the slice count must be at least 1, found " +
                          std::to_string(count.value));
   }
+  checkBytes();
   if (end < size_) text_[end] = '\0';
   pos_ = end + 1;
   count_ = count.value;
   return count_;
+}
+
+// What no line of a project may hold, refused before the walk cuts any
+// field: a NUL, which would cut the path or the name that holds it short,
+// and a CR that no LF follows, which ends a line for an editor but not for
+// the walk, so that the lines it ends would be read as one.
+void ProjectParser::checkBytes() const {
+  const void* nul = std::memchr(text_, '\0', size_);
+  const void* cr = std::memchr(text_, '\r', size_);
+  if (nul == nullptr && cr == nullptr) return;
+  const auto at = [this](const void* p) {
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text_) : size_;
+  };
+  if (at(nul) < at(cr)) throw InputError(path_, lines_.at(at(nul)), "found a NUL byte, expected text");
+  throw InputError(path_, lines_.at(at(cr)), kCrAlone);
 }
 
 // "the file ends" or, when a TAB cut the text, where it ends.

@@ -43,7 +43,8 @@ public:
 
   // Parses the text, cutting its fields in place. Throws InputError (file,
   // line, message) for: no count on line 1, a count below 1 or beyond the
-  // 32-bit range, lines that end in CR alone, a file (or a text cut at a
+  // 32-bit range, a NUL byte or a line that ends in CR alone (a CR that no
+  // LF follows) anywhere in the text, a file (or a text cut at a
   // TAB) that ends before the slice lines are complete, an empty grid path
   // (two spaces after the leading field), a colour that lacks a component
   // or its ')' up to the end of the file, a colour component beyond the

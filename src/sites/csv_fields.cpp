@@ -12,16 +12,15 @@ bool isBlank(char c, char delimiter) {
 }
 
 // Past the quoted field that opens at text[i] == '"': the index after its
-// closing quote, or npos when it is not closed. Appends its content to out
-// when out is given.
-std::size_t skipQuoted(std::string_view text, std::size_t i, std::string* out) {
+// closing quote, or npos when it is not closed. Appends its content to out.
+std::size_t skipQuoted(std::string_view text, std::size_t i, std::string& out) {
   for (++i; i < text.size(); ++i) {
     if (text[i] != '"') {
-      if (out) *out += text[i];
+      out += text[i];
       continue;
     }
     if (i + 1 < text.size() && text[i + 1] == '"') {
-      if (out) *out += '"';
+      out += '"';
       ++i;
       continue;
     }
@@ -32,19 +31,42 @@ std::size_t skipQuoted(std::string_view text, std::size_t i, std::string* out) {
 
 }  // namespace
 
-bool endsInsideQuotes(std::string_view record, char delimiter) {
-  std::size_t i = 0;
-  while (i <= record.size()) {
-    while (i < record.size() && isBlank(record[i], delimiter)) ++i;
-    if (i < record.size() && record[i] == '"') {
-      i = skipQuoted(record, i, nullptr);
-      if (i == std::string_view::npos) return true;
+void QuoteScan::begin(char delimiter) {
+  delimiter_ = delimiter;
+  state_ = State::fieldStart;
+  openLine_ = 0;
+}
+
+// The states follow splitFields: blanks open a field, a '"' there opens a
+// quoted one, and past its closing quote, as in an unquoted field, only the
+// delimiter counts. Lines join with a line break, so a '"' that ends a line
+// inside quotes closes the field: it is never the first of a "" pair.
+bool QuoteScan::take(std::string_view text, int line) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (state_) {
+      case State::fieldStart:
+        if (c == '"') {
+          state_ = State::quoted;
+          openLine_ = line;
+        } else if (c != delimiter_ && !isBlank(c, delimiter_)) {
+          state_ = State::unquoted;
+        }
+        break;
+      case State::unquoted:
+        if (c == delimiter_) state_ = State::fieldStart;
+        break;
+      case State::quoted:
+        if (c != '"') break;
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          ++i;
+        } else {
+          state_ = State::unquoted;
+        }
+        break;
     }
-    const std::size_t next = record.find(delimiter, i);
-    if (next == std::string_view::npos) return false;
-    i = next + 1;
   }
-  return false;
+  return state_ == State::quoted;
 }
 
 std::size_t splitFields(std::string_view record, char delimiter,
@@ -57,7 +79,7 @@ std::size_t splitFields(std::string_view record, char delimiter,
     field.clear();
     while (i < record.size() && isBlank(record[i], delimiter)) ++i;
     if (i < record.size() && record[i] == '"') {
-      i = skipQuoted(record, i, &field);
+      i = skipQuoted(record, i, field);
       if (i == std::string_view::npos) {
         problem = "a quoted field is not closed before the end of the text";
         return 0;

@@ -9,9 +9,26 @@
 
 namespace borehole {
 
-// Whether record ends inside a quoted field, so that the next line of the
-// text continues the record (a quoted field may hold line breaks).
-bool endsInsideQuotes(std::string_view record, char delimiter);
+// Where a record stands as its lines come: whether a quoted field is open
+// at the end of the lines taken so far, so that the next line continues the
+// record (a quoted field may hold line breaks), and where that field
+// opened. Each line is scanned once, however many lines the record runs to.
+class QuoteScan {
+public:
+  // Begins a record of fields separated by delimiter.
+  void begin(char delimiter);
+  // Takes the record's next line, numbered line; returns whether a quoted
+  // field is open at its end.
+  bool take(std::string_view text, int line);
+  // The line on which the open quoted field opened; 0 when none is open.
+  int openLine() const { return state_ == State::quoted ? openLine_ : 0; }
+
+private:
+  enum class State { fieldStart, unquoted, quoted };
+  char delimiter_ = ',';
+  State state_ = State::fieldStart;
+  int openLine_ = 0;
+};
 
 // Splits record at each delimiter outside quotes into fields[0, count), and
 // returns count; fields beyond count are left for reuse.

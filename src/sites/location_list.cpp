@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "core/text_file.h"
 #include "core/text_format.h"
 #include "sites/csv_fields.h"
+#include "sites/list_lines.h"
 
 namespace borehole {
 namespace {
@@ -39,7 +39,7 @@ public:
     sites_.beginOrigin(label);
   }
 
-  void take(std::string_view line);  // one line, without its LF
+  void take(std::string_view line);  // one line, without its line end
   void finish() const;
 
 private:
@@ -62,18 +62,20 @@ private:
   Column x_, y_, name_;
   std::string pending_;  // a record whose quoted field goes on
   int pendingLine_ = 0;  // its first line; 0 when none
+  QuoteScan quotes_;     // of the record being read
   std::vector<std::string> fields_;
   std::string problem_;
 };
 
 void ListParser::take(std::string_view line) {
   ++line_;
+  // A list is text: a NUL is no character any field may hold.
+  if (line.find('\0') != kNone) throw InputError(label_, line_, "found a NUL byte, expected text");
   if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (pendingLine_ > 0) {
     pending_ += '\n';
     pending_.append(line);
-    if (endsInsideQuotes(pending_, delimiter_)) return;
+    if (quotes_.take(line, line_)) return;
     takeRecord(pending_, pendingLine_);
     pendingLine_ = 0;
     return;
@@ -90,7 +92,8 @@ void ListParser::take(std::string_view line) {
       return;
     case Layout::lines: takeLine(line.substr(first)); return;
     case Layout::header:
-      if (endsInsideQuotes(line, delimiter_)) {
+      quotes_.begin(delimiter_);
+      if (quotes_.take(line, line_)) {
         pending_.assign(line);
         pendingLine_ = line_;
         return;
@@ -102,9 +105,16 @@ void ListParser::take(std::string_view line) {
 
 void ListParser::finish() const {
   if (pendingLine_ > 0) {
-    throw InputError(label_, pendingLine_,
+    throw InputError(label_, quotes_.openLine(),
                      "a quoted field opened on this line is not closed before the end "
                      "of the list");
+  }
+  // A list given holds what the run is for: an empty one is a slip (the
+  // wrong file, a spreadsheet saved before its rows were pasted).
+  if (taken_ == 0) {
+    throw InputError(label_, 0,
+                     layout_ == Layout::header ? "the list holds no location below its header"
+                                               : "the list holds no location");
   }
 }
 
@@ -183,13 +193,20 @@ double ListParser::numberIn(const Column& column, std::size_t count, int line) c
   return number.value;
 }
 
-// The LFs of a regular file, to reserve its sites at once: growing a
-// vector of millions would hold the old and the new room at the same time.
+// About how many sites a regular file holds, to reserve them at once:
+// growing a vector of millions would hold the old and the new room at the
+// same time. Its line ends that follow text (a CR LF pair counts once, and
+// blank lines not at all, so that a file of newlines reserves nothing).
 std::size_t countLines(int fd, const std::string& label) {
   std::vector<char> block(std::size_t{1} << 16);
   std::size_t lines = 1;
+  bool afterText = false;
   while (const std::size_t got = readSome(fd, block.data(), block.size(), label)) {
-    lines += static_cast<std::size_t>(std::count(block.data(), block.data() + got, '\n'));
+    for (std::size_t i = 0; i < got; ++i) {
+      const bool end = block[i] == '\n' || block[i] == '\r';
+      lines += end && afterText;
+      afterText = !end;
+    }
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
     throw InputError(label, 0, "cannot read: " + systemReason(errno));
@@ -201,12 +218,9 @@ std::size_t countLines(int fd, const std::string& label) {
 
 void readSiteList(std::string_view text, const std::string& label, SiteList& sites) {
   ListParser parser(label, sites);
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    parser.take(text.substr(0, end));
-    if (end == kNone) break;
-    text.remove_prefix(end + 1);
-  }
+  ListLines lines([&parser](std::string_view line) { parser.take(line); });
+  lines.feed(text);
+  lines.finish();
   parser.finish();
 }
 
@@ -222,24 +236,14 @@ void readSiteFile(const char* path, const std::string& label, SiteList& sites) {
   std::size_t total = 0;
 
   ListParser parser(label, sites);
+  ListLines lines([&parser](std::string_view line) { parser.take(line); });
   std::vector<char> block(std::size_t{1} << 16);
-  std::string line;  // a line that runs across blocks
   while (const std::size_t got = readSome(fd, block.data(), block.size(), label)) {
     total += got;
     if (total > kTextFileLimit) throw readPastLimit(label, kTextFileLimit);
-    std::string_view rest(block.data(), got);
-    for (std::size_t end; (end = rest.find('\n')) != kNone; rest.remove_prefix(end + 1)) {
-      if (line.empty()) {
-        parser.take(rest.substr(0, end));
-      } else {
-        line.append(rest.substr(0, end));
-        parser.take(line);
-        line.clear();
-      }
-    }
-    line.append(rest);
+    lines.feed(std::string_view(block.data(), got));
   }
-  if (!line.empty()) parser.take(line);
+  lines.finish();
   parser.finish();
 }
 

@@ -10,9 +10,11 @@
 namespace borehole {
 
 // Every location of a list, added to sites in order with label as their
-// origin. Blank lines are skipped, and so are lines that begin with '#'
-// (but for the records below a header); a UTF-8 byte order mark and CRs
-// before LFs are dropped. The first other line decides the layout:
+// origin. Lines end as ListLines cuts them: at LF (CR LF reads as LF), or,
+// in a list whose first line ends in a lone CR, at CR, LF or CR LF. Blank
+// lines are skipped, and so are lines that begin with '#' (but for the
+// records below a header); a UTF-8 byte order mark is dropped. The first
+// other line decides the layout:
 // - A header line, when its fields (TAB separated if it holds a TAB, else
 //   comma separated) include ones named x and y, in any case and order:
 //   each later line is a record of such fields, quoted as CSV quotes them

@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "frame/frame.h"
 #include "render/log/json_log.h"
+#include "render/log/terminal_text.h"
 #include "render/svg/svg_format.h"
 
 namespace borehole {
@@ -58,7 +59,10 @@ public:
   TableWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
 
   void begin(std::size_t) override {
-    for (const Slice& slice : project_.slices) nameWidth_ = std::max(nameWidth_, displayWidth(slice.name));
+    for (const Slice& slice : project_.slices) {
+      names_.push_back(terminalText(slice.name));
+      nameWidth_ = std::max(nameWidth_, displayWidth(names_.back()));
+    }
   }
   void write(const NamedSite& site, const LocationColumn& column) override;
   void end() override {}
@@ -68,6 +72,7 @@ private:
 
   std::ostream& out_;
   const Project& project_;
+  std::vector<std::string> names_;  // each slice's, as the table shows it
   std::size_t nameWidth_ = 4;
   bool first_ = true;
 };
@@ -76,7 +81,9 @@ void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
   if (!first_) out_ << '\n';
   first_ = false;
   out_ << "location ";
-  if (!site.name.empty()) out_ << site.name << ", ";
+  // A name's control characters written out: none reaches the terminal,
+  // and a line break in a well's name cannot forge a heading.
+  if (!site.name.empty()) out_ << terminalText(site.name) << ", ";
   out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
   if (site.distance) out_ << ", distance " << shortest(*site.distance);
   out_ << ": ";
@@ -124,7 +131,7 @@ void TableWriter::writeSlices(const LocationColumn& column) {
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     std::string row = pad(std::to_string(k), 5, true) + "  " +
-                      pad(project_.slices[i].name, nameWidth_, false) + "  " +
+                      pad(names_[i], nameWidth_, false) + "  " +
                       pad(values[i], valueWidth, true) + "  " + pad(bands[i], bandWidth, false) +
                       "  " + pad(thicknesses[i], thicknessWidth, true);
     if (readings[i].status == SliceStatus::crossing) {
