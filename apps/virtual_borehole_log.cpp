@@ -17,6 +17,7 @@
 
 #include "core/input_error.h"
 #include "core/number.h"
+#include "core/text_file.h"
 #include "frame/section_frame.h"
 #include "model/column.h"
 #include "model/section.h"
@@ -105,7 +106,7 @@ std::string finiteNumber(std::string& text) {
   if (number.status == NumberStatus::ok && number.ptr == last && std::isfinite(number.value)) {
     return "";
   }
-  return "expected a finite number, found '" + text + "'";
+  return "expected a finite number, found " + quotedExcerpt(text);
 }
 
 void addOptions(CLI::App& app, Options& options) {
@@ -186,7 +187,7 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   for (const std::string& text : options.at) {
     const auto site = parseSite(text);
     if (!site) {
-      report("--at expects a location as X,Y, found '" + text + "'");
+      report("--at expects a location as X,Y, found " + quotedExcerpt(text));
       return 2;
     }
     options.atSites.push_back(*site);
