@@ -345,6 +345,32 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
   }
 }
 
+// Guards the column and row a refusal names for its node: node 7 of four
+// columns is column 3 (7 % 4), row 1 (7 / 4), not the other way round.
+TEST(ReadBorehole, ARefusalNamesTheColumnAndRowOfItsNode) {
+  TempFile file(project({"infinite_node_7.grd"}));
+  const Project table = tableOf(file);
+  // (260, 100): cells of 75 x 200/3 give column 3, row 1.
+  expectRefusal([&] { readBorehole(table, {{260, 100}}); }, "infinite_node_7.grd", 0,
+                "the value at node 7 (column 3, row 1) is inf, not a finite number "
+                "(slice 0 'S0', listed on line 2 of " + file.path() + ")");
+}
+
+// Guards the thickness band of two slices on different lattices: the
+// upper band's low end less the lower band's high end, up to the upper's
+// high end less the lower's low end.
+TEST(ReadBorehole, OnTwoLatticesTheThicknessBandIsTheRangeTheTwoBandsAllow) {
+  TempFile file(project({"four_by_three_a.grd", "five_by_three.grd"}));
+  const LocationColumn column = readBorehole(tableOf(file), {{160, 150}}).columnAt({160, 150});
+  const auto r = readingsOf(column);
+  // (160, 150) lies among nodes 5, 6, 9 and 10 of the first grid (105, 106,
+  // 109, 110), and, nodes every 75 along X, among nodes 7, 8, 12 and 13 of
+  // the second (7, 8, 12, 13): thicknesses from 105 - 13 to 110 - 7.
+  EXPECT_EQ(*r[0].band, (Span{105, 110}));
+  EXPECT_EQ(*r[1].band, (Span{7, 13}));
+  EXPECT_EQ(*r[0].thicknessBand, (Span{92, 103}));
+}
+
 // Regression: the cell method refused a value that is not finite at a
 // neighbour node, which only the band shows.
 TEST(ReadBorehole, TheCellMethodTakesANonFiniteNeighbourAsNoBand) {
