@@ -23,7 +23,7 @@ AxisRange fitValueAxis(double low, double high);
 // The ticks of an axis from low to high: every multiple of the step that
 // lies in the range (within a billionth of a step), lowest first. The step
 // is 1, 2 or 5 times a power of ten, giving at most about maxTicks
-// intervals (at least 1), so there are at most maxTicks + 2 ticks. None
+// intervals (at least 1): at most max(maxTicks, 1) + 2 ticks. None
 // where the range is empty or not finite, or too narrow for a step a
 // double can count in from 0 (each tick a distinct multiple).
 struct AxisTicks {
