@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -120,6 +121,63 @@ TEST(FindCell, APixelRasterTakesThePixelThatHoldsTheLocation) {
     const auto cell = findCell(c.at, raster);
     EXPECT_EQ(cell ? cell->nodeIndex : -1, c.node);
   }
+}
+
+// Regression: a raster of 1e308 pixels put (0.5, 0.5), inside its first
+// pixel, outside: its edges overflowed, and a quotient rounded onto an edge.
+TEST(FindCell, ARasterReachingBeyondTheLargestDoubleHoldsItsLocations) {
+  // 2 x 1 pixels of 1e308 with centres at 5e307 and 1.5e308, Y 5e307: X from
+  // 0 to 2e308 (beyond every double), Y from 0 (excluded) to 1e308.
+  GridLattice east{2, 1, 5e307, 1.5e308, 5e307, 5e307};
+  east.registration = Registration::pixel;
+  east.pixelWidth = east.pixelHeight = 1e308;
+  // The same to the west: X from -2e308 to 0.
+  GridLattice west = east;
+  west.xMin = -1.5e308;
+  west.xMax = -5e307;
+  struct Case {
+    const char* what;
+    const GridLattice* grid;
+    Location at;
+    int node;  // -1: outside
+  };
+  const Case cases[] = {
+      {"just inside the first pixel", &east, {0.5, 0.5}, 0},
+      {"on the left edge", &east, {0, 0.5}, 0},
+      {"on the edge between the pixels", &east, {1e308, 0.5}, 1},
+      {"at the largest double, short of the right edge", &east, {DBL_MAX, 0.5}, 1},
+      {"the smallest step above the bottom edge", &east, {0.5, 4.9e-324}, 0},
+      {"on the bottom edge", &east, {0.5, 0}, -1},
+      {"on the top edge", &east, {0.5, 1e308}, 0},
+      {"left of the raster", &east, {-0.5, 0.5}, -1},
+      {"at the lowest double, past the left edge", &west, {-DBL_MAX, 0.5}, 0},
+      {"just inside the last pixel", &west, {-0.5, 0.5}, 1},
+      {"on the right edge", &west, {0, 0.5}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto cell = findCell(c.at, *c.grid);
+    EXPECT_EQ(cell ? cell->nodeIndex : -1, c.node);
+  }
+}
+
+TEST(FindCell, TheOutsideMessageOfARasterGivesItsEdges) {
+  // The raster of the pixel test: X 100...140, Y 0...10; and the one
+  // reaching beyond the largest double.
+  GridLattice raster{4, 2, 105, 135, 2.5, 7.5};
+  raster.registration = Registration::pixel;
+  raster.pixelWidth = 10;
+  raster.pixelHeight = 5;
+  GridLattice huge{2, 1, 5e307, 1.5e308, 5e307, 5e307};
+  huge.registration = Registration::pixel;
+  huge.pixelWidth = huge.pixelHeight = 1e308;
+  // A pixel holds its left and top edges, not its right and bottom ones.
+  EXPECT_EQ(outsideMessage({100, 0}, raster, "r.tif"),
+            "the location (100, 0) lies outside the grid of r.tif: X must lie between 100 "
+            "(included) and 140 (excluded), Y between 0 (excluded) and 10 (included)");
+  EXPECT_EQ(outsideMessage({-1, 0.5}, huge, "huge.asc"),
+            "the location (-1, 0.5) lies outside the grid of huge.asc: X must lie between 0 "
+            "(included) and 2e+308 (excluded), Y between 0 (excluded) and 1e+308 (included)");
 }
 
 TEST(FindCell, NeverGivesAnIndexOffTheLatticeWhateverTheLocation) {
@@ -285,6 +343,32 @@ TEST(ReadBorehole, RefusesGridsThatCannotServeNamingGridAndSlice) {
     expectRefusal([&] { readBorehole(table, {{160, 150}}); }, c.file, c.line,
                   c.message + listed + std::to_string(slice + 2) + " of " + file.path() + ")");
   }
+}
+
+// Guards the column and row a refusal names for its node: node 7 of four
+// columns is column 3 (7 % 4), row 1 (7 / 4), not the other way round.
+TEST(ReadBorehole, ARefusalNamesTheColumnAndRowOfItsNode) {
+  TempFile file(project({"infinite_node_7.grd"}));
+  const Project table = tableOf(file);
+  // (260, 100): cells of 75 x 200/3 give column 3, row 1.
+  expectRefusal([&] { readBorehole(table, {{260, 100}}); }, "infinite_node_7.grd", 0,
+                "the value at node 7 (column 3, row 1) is inf, not a finite number "
+                "(slice 0 'S0', listed on line 2 of " + file.path() + ")");
+}
+
+// Guards the thickness band of two slices on different lattices: the
+// upper band's low end less the lower band's high end, up to the upper's
+// high end less the lower's low end.
+TEST(ReadBorehole, OnTwoLatticesTheThicknessBandIsTheRangeTheTwoBandsAllow) {
+  TempFile file(project({"four_by_three_a.grd", "five_by_three.grd"}));
+  const LocationColumn column = readBorehole(tableOf(file), {{160, 150}}).columnAt({160, 150});
+  const auto r = readingsOf(column);
+  // (160, 150) lies among nodes 5, 6, 9 and 10 of the first grid (105, 106,
+  // 109, 110), and, nodes every 75 along X, among nodes 7, 8, 12 and 13 of
+  // the second (7, 8, 12, 13): thicknesses from 105 - 13 to 110 - 7.
+  EXPECT_EQ(*r[0].band, (Span{105, 110}));
+  EXPECT_EQ(*r[1].band, (Span{7, 13}));
+  EXPECT_EQ(*r[0].thicknessBand, (Span{92, 103}));
 }
 
 // Regression: the cell method refused a value that is not finite at a

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "support/expect_refusal.h"
 
 namespace borehole {
 namespace {
@@ -102,9 +106,86 @@ TEST(Frame, EqualValuesStackTheirLabelsAndARisingBandRunsUp) {
   EXPECT_EQ(equal.bands[0].top, equal.bands[0].bottom);
   EXPECT_EQ(equal.valueLabels[0].y, equal.valueLabels[1].y);
 
-  const Frame rising = layout({10, 30}, 10, {"A", "B"});
+  // 0.9 + 5 / 10, within the panel's reach (2.9 would be held at 2).
+  const Frame rising = layout({10, 15}, 10, {"A", "B"});
   EXPECT_GT(rising.bands[0].bottom, rising.bands[0].top);
-  EXPECT_FLOAT_EQ(rising.bands[0].bottom, 2.9f);
+  EXPECT_FLOAT_EQ(rising.bands[0].bottom, 1.4f);
+}
+
+// Regression: a tiny scale or huge values gave bands and labels at inf and
+// NaN (the SVG wrote height="inf"), and a column that went far off the
+// panel and came back was drawn wherever the floats' rounding left it.
+TEST(Frame, EveryPositionIsFiniteAndHeldJustBeyondThePanel) {
+  struct Case {
+    const char* what;
+    std::vector<double> z;
+    double scale;
+    std::vector<float> boundaries, middles;  // n boundaries, n - 1 band middles
+  };
+  const float top = static_cast<float>(0.9);
+  const float back = step(step(top, -100, 10), 100, 10);  // the walk: -9.1, then 0.9
+  const Case cases[] = {
+      {"below the panel: held at -2", {100, 0}, 10, {top, -2}, {-2}},
+      {"a scale of 1e-300", {100, 80, 50}, 1e-300, {top, -2, -2}, {-2, -2}},
+      {"1e38 at a scale of 1e-3, beyond every float", {0, 1e38}, 1e-3, {top, 2}, {2}},
+      {"the largest doubles, a step beyond every double", {DBL_MAX, -DBL_MAX}, 1, {top, -2},
+       {-2}},
+      // Steps of +inf then -inf: the last middle is the panel's 0.9 again.
+      {"opposite steps beyond every double", {0, 1, -1}, 1e-310, {top, 2, -2}, {2, top}},
+      {"off by 10 and back, within the walk's reach", {100, 0, 100}, 10, {top, -2, back},
+       {-2, -2}},
+      {"values of 1e38 and back", {1e38, -1e38, 1e38}, 1, {top, -2, top}, {-2, -2}},
+      {"a million off and back", {100, -1e6, 100}, 1, {top, -2, top}, {-2, -2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> names(c.z.size(), "S");
+    const Frame f = layout(c.z, c.scale, names);
+    ASSERT_EQ(f.bands.size(), c.z.size() - 1);
+    ASSERT_EQ(f.valueLabels.size(), c.z.size());
+    ASSERT_EQ(f.thicknessLabels.size(), c.z.size() - 1);
+    for (std::size_t k = 0; k < c.z.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_FLOAT_EQ(f.valueLabels[k].y, c.boundaries[k]);
+      if (k + 1 == c.z.size()) continue;
+      EXPECT_FLOAT_EQ(f.bands[k].top, c.boundaries[k]);
+      EXPECT_FLOAT_EQ(f.bands[k].bottom, c.boundaries[k + 1]);
+      EXPECT_FLOAT_EQ(f.thicknessLabels[k].y, c.middles[k]);
+    }
+  }
+}
+
+TEST(Frame, AColumnItCannotPlaceIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<double> z;
+    double scale;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a value that is not a number", {100, NAN, 50}, 10,
+       "slice 1 'B' has the value nan, not a finite number: the column cannot be drawn"},
+      {"an infinite value", {-INFINITY, 0, 50}, 10,
+       "slice 0 'A' has the value -inf, not a finite number: the column cannot be drawn"},
+      {"a scale of 0", {100, 80, 50}, 0,
+       "the vertical scale must be a finite number other than 0, found 0: the column "
+       "cannot be drawn"},
+      {"an infinite scale", {100, 80, 50}, INFINITY,
+       "the vertical scale must be a finite number other than 0, found inf: the column "
+       "cannot be drawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefusal([&] { layout(c.z, c.scale, {"A", "B", "C"}); }, "", 0, c.message);
+  }
+  // From a project: the location, the slice and its grid.
+  Project p;
+  p.path = "p.prj";
+  p.slices = {{"Top", "top.grd", {1, 2, 3}, 2}, {"Base", "base.grd", {1, 2, 3}, 3}};
+  p.verticalScale = 10;
+  expectRefusal([&] { layoutFrame(p, {5, 7}, {100, NAN}); }, "base.grd", 0,
+                "the value at (5, 7) is nan, not a finite number, so the column cannot be "
+                "drawn (slice 1 'Base', listed on line 3 of p.prj)");
 }
 
 }  // namespace

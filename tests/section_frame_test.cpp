@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "frame/value_axis.h"
 
 namespace borehole {
 namespace {
@@ -210,6 +214,160 @@ TEST(SectionFrame, TheValueAxisFitsTheValuesDrawn) {
         layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples, readingsFrom(c.values));
     EXPECT_DOUBLE_EQ(f.valueLow, c.low);
     EXPECT_DOUBLE_EQ(f.valueHigh, c.high);
+  }
+}
+
+// Regression: surfaces read a few rounding steps apart gave an axis so
+// narrow that its tick loop counted past 2^53, where ++i changes nothing,
+// and never ended.
+TEST(SectionFrame, SurfacesAFewRoundingStepsApartGetTheAxisOfOneValue) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> values;
+    double low, high;
+    std::vector<std::string> ticks;
+  };
+  const double v = 123.4, up = std::nextafter(v, 200.0);
+  const Case cases[] = {
+      // As bilinear reads a flat grid: 5% of 123.4 each side, ticks by 2.
+      {"one flat surface",
+       {{std::nextafter(v, 0.0)}, {v}, {up}, {std::nextafter(up, 200.0)}},
+       117.23,
+       129.57,
+       {"118", "120", "122", "124", "126", "128"}},
+      {"two flat surfaces 1e-14 apart",
+       {{100, 100.00000000000001}, {100, 100.00000000000001}},
+       95,
+       105,
+       {"96", "98", "100", "102", "104"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> distances;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      distances.push_back(10.0 * static_cast<double>(i));
+    const Section s = sectionOf(distances.back(), distances);
+    const std::vector<std::string> names(c.values[0].size(), "Flat");
+    const SectionFrame f = layoutSection(tableOf(names), s.line, s.samples, readingsFrom(c.values));
+    EXPECT_NEAR(f.valueLow, c.low, 1e-9);
+    EXPECT_NEAR(f.valueHigh, c.high, 1e-9);
+    EXPECT_EQ(textsOf(f.valueTicks), c.ticks);
+  }
+}
+
+TEST(SectionFrame, AnInfiniteValueIsHeldOnePlotHeightAboveThePlot) {
+  // The axis of 100 and infinity ends at 1.05 times a quarter of the
+  // largest double: 100 sits near the bottom, and infinity, which no axis
+  // reaches, one plot height (392) above the plot's top.
+  const Section s = sectionOf(10, {0, 10});
+  std::vector<std::vector<SliceReading>> readings(2);
+  readings[0].push_back({SliceStatus::ok, 100.0, {}, {}, {}});
+  readings[1].push_back({SliceStatus::ok, INFINITY, {}, {}, {}});
+  const SectionFrame f = layoutSection(tableOf({"Top"}), s.line, s.samples, readings);
+  ASSERT_EQ(f.lastSurface.size(), 1u);
+  expectPoints(f.lastSurface[0].points, {{kLeft, kTop + 1.05 / 1.1 * 392}, {kRight, kTop - 392}});
+}
+
+// What every axis must be: finite ends, low below high; a bounded number of
+// finite ticks, each above the last, none beyond the range by a step.
+void expectSoundAxis(const AxisRange& axis, const AxisTicks& ticks, double maxTicks) {
+  EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high)) << axis.low << " " << axis.high;
+  EXPECT_LT(axis.low, axis.high);
+  EXPECT_LE(static_cast<double>(ticks.values.size()), std::floor(std::max(maxTicks, 1.0)) + 2);
+  for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+    const double t = ticks.values[i];
+    ASSERT_TRUE(std::isfinite(t)) << t;
+    if (i > 0) {
+      ASSERT_GT(t, ticks.values[i - 1]);
+    }
+    EXPECT_GE(t, axis.low - ticks.step);
+    EXPECT_LE(t, axis.high + ticks.step);
+  }
+}
+
+TEST(ValueAxis, EveryRangeGetsAFiniteAxisAndBoundedRoundTicks) {
+  struct Case {
+    const char* what;
+    double low, high;              // the values drawn
+    double axisLow, axisHigh;      // the axis
+    double step, first, last;      // its ticks
+    std::size_t count;
+  };
+  // The axis's limit: a quarter of the largest double.
+  const double q = DBL_MAX / 4;
+  double ulps = 123.4;
+  for (int i = 0; i < 3; ++i) ulps = std::nextafter(ulps, 200.0);
+  // At the default picture's 7.84 intervals: the step is the first of 1, 2
+  // or 5 times a power of ten at or above the axis's span / 7.84.
+  const Case cases[] = {
+      {"nothing drawn", INFINITY, -INFINITY, 0, 1, 0.2, 0, 1, 6},
+      {"one value", 123.4, 123.4, 117.23, 129.57, 2, 118, 128, 6},
+      {"a range three rounding steps wide", 123.4, ulps, 117.23, 129.57, 2, 118, 128, 6},
+      {"two values 1e-14 apart", 100, 100.00000000000001, 95, 105, 2, 96, 104, 5},
+      {"0", 0, 0, -1, 1, 0.5, -1, 1, 5},
+      {"the smallest double, too small to take 5% of", 4.9e-324, 4.9e-324, -1, 1, 0.5, -1, 1,
+       5},
+      {"-1e300 to 1e300", -1e300, 1e300, -1.1e300, 1.1e300, 5e299, -1e300, 1e300, 5},
+      {"one value infinite", 100, INFINITY, -0.05 * q, 1.05 * q, 1e307, 0, 4e307, 5},
+      {"both values infinite", -INFINITY, INFINITY, -1.1 * q, 1.1 * q, 2e307, -4e307, 4e307, 5},
+      {"the largest doubles", -DBL_MAX, DBL_MAX, -1.1 * q, 1.1 * q, 2e307, -4e307, 4e307, 5},
+      // The margin is lost in rounding: the axis is the range itself, and
+      // no step of a power of ten is that small.
+      {"a range of one rounding step at 0", 0, 4.9e-324, 0, 4.9e-324, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AxisRange axis = fitValueAxis(c.low, c.high);
+    EXPECT_DOUBLE_EQ(axis.low, c.axisLow);
+    EXPECT_DOUBLE_EQ(axis.high, c.axisHigh);
+    const AxisTicks ticks = ticksOver(axis.low, axis.high, 7.84);
+    expectSoundAxis(axis, ticks, 7.84);
+    ASSERT_EQ(ticks.values.size(), c.count);
+    if (c.count == 0) continue;
+    EXPECT_DOUBLE_EQ(ticks.step, c.step);
+    EXPECT_DOUBLE_EQ(ticks.values.front(), c.first);
+    EXPECT_DOUBLE_EQ(ticks.values.back(), c.last);
+  }
+  // Ticks asked for over a range too narrow to count in, unfitted: none.
+  EXPECT_TRUE(ticksOver(123.4, ulps, 7.84).values.empty());
+}
+
+TEST(ValueAxis, ThousandsOfRandomRangesEndWithBoundedFiniteTicks) {
+  std::mt19937_64 random(20210601);
+  std::uniform_int_distribution<int> kind(0, 4), exponent(-1074, 1023), steps(1, 8),
+      scale(0, 4);
+  std::uniform_real_distribution<double> mantissa(0.5, 1.0);
+  const double maxTicks[] = {0.25, 1, 7.84, 40, 2000};
+  auto any = [&] {
+    const double m = std::ldexp(mantissa(random), exponent(random));
+    return random() % 2 ? m : -m;
+  };
+  for (int n = 0; n < 5000; ++n) {
+    double a = any(), b = a;
+    switch (kind(random)) {
+      case 0: b = any(); break;                                  // any two values
+      case 1: break;                                             // one value
+      case 2:                                                    // a few rounding steps
+        for (int i = steps(random); i > 0; --i) b = std::nextafter(b, INFINITY);
+        break;
+      case 3: b = random() % 2 ? INFINITY : DBL_MAX; break;      // one end at the limit
+      case 4: a = std::ldexp(a, -900); b = std::ldexp(any(), -900); break;  // near 0
+    }
+    const double low = std::min(a, b), high = std::max(a, b), m = maxTicks[scale(random)];
+    SCOPED_TRACE(testing::Message() << "values " << low << " to " << high << ", " << m
+                                    << " intervals");
+    const AxisRange axis = fitValueAxis(low, high);
+    const AxisTicks ticks = ticksOver(axis.low, axis.high, m);
+    expectSoundAxis(axis, ticks, m);
+    if (std::fabs(low) <= DBL_MAX / 4 && std::fabs(high) <= DBL_MAX / 4) {
+      EXPECT_LE(axis.low, low);  // the axis holds the values
+      EXPECT_GE(axis.high, high);
+    }
+    // An axis wide enough for powers of ten always shows some of them.
+    if (m >= 7.84 && axis.high - axis.low > 1e-290) {
+      EXPECT_GE(ticks.values.size(), 3u);
+    }
+    if (HasFailure()) break;
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include "render/svg/svg_common.h"
 #include "support/column_of.h"
+#include "support/expect_refusal.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -92,7 +95,7 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   EXPECT_EQ(e[0].width, 200);
   EXPECT_EQ(e[0].height, 800);
 
-  const Frame frame = layoutFrame(t, kInside.zValues());
+  const Frame frame = layoutFrame(t, kInside.at, kInside.zValues());
   const char* fills[] = {"#fe0080", "#00ff00"};  // 255 draws as 254, -1 as 0
   for (std::size_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
@@ -155,6 +158,54 @@ TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
     if (e.tag == "text") texts.push_back(e.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"100.00"}));
+}
+
+// Regression: a scale of 1e-300 or values of 1e38 wrote height="inf",
+// y="inf" and height="nan", and the run ended with status 0.
+TEST(Svg, EveryCoordinateIsANumberWithinReachOfThePanel) {
+  struct Case {
+    const char* what;
+    double scale;
+    std::vector<double> z;
+  };
+  const Case cases[] = {
+      {"a scale of 1e-300", 1e-300, {100, 80, 50}},
+      {"values of 1e38 and back", 1, {1e38, -1e38, 1e38}},
+      {"1e38 at a scale of 1e-3", 1e-3, {0, 1e38, 0}},
+      {"the largest doubles", 1, {DBL_MAX, -DBL_MAX, DBL_MAX}},
+      {"a blank drawn as it is", 80, {100, 1.70141e38, 50}},
+      {"a scale of -1e300", -1e300, {1e300, -1e300, 0}},
+  };
+  const std::regex coordinate(R"re( (x|y|width|height)="([^"]*)")re");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Project t = workedExample();
+    t.verticalScale = c.scale;
+    const std::string svg = svgOf(t, {columnOf({1, 2}, Cell{0, 0, 0}, c.z)});
+    int count = 0;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), coordinate), end; it != end; ++it) {
+      const std::string attribute = (*it)[1], text = (*it)[2];
+      const double v = std::stod(text);
+      ASSERT_TRUE(std::isfinite(v)) << attribute << "=\"" << text << '"';
+      // Held at drawing coordinates -2...2: pixels -400...1200 of 800.
+      const bool across = attribute == "x" || attribute == "width";
+      EXPECT_GE(v, across ? 0 : -400) << attribute;
+      EXPECT_LE(v, across ? 200 : 1600) << attribute;
+      ++count;
+    }
+    EXPECT_GE(count, 4 * 4);  // the clip, the background, two bands, some labels
+  }
+}
+
+TEST(Svg, AColumnWithAValueThatIsNoNumberIsRefused) {
+  std::ostringstream out;
+  expectRefusal(
+      [&] { writeSvg(out, workedExample(), {columnOf({1, 2}, Cell{0, 0, 0}, {100, NAN, 50})}, 200,
+                     800); },
+      "", 0,
+      "the value at (1, 2) is nan, not a finite number, so the column cannot be drawn "
+      "(slice 1 'Clay', listed on line 0 of window.prj)");
+  EXPECT_EQ(out.str().find("<g id=\"panel0\""), std::string::npos);  // no half panel
 }
 
 TEST(Svg, ColoursAreClampedScaledAndRounded) {

@@ -1,51 +1,106 @@
 #include "frame/frame.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/input_error.h"
 #include "core/text_format.h"
 
 namespace borehole {
+namespace {
+
+// Within this distance of the picture's middle a float still places a
+// position to a ten-thousandth of the panel: the walk goes on from there.
+// Beyond it the column is hundreds of panels off, and the walk's floats
+// would bring it back to the wrong place.
+constexpr double kWalked = 1024;
+
+// What lies beyond the panel (-1...1) is held a little beyond it: the
+// picture is the same, and no coordinate grows past every number.
+constexpr double kHeld = 2;
+
+// The next position: the walk's (the step in double from the last position
+// kept as a float, as the window has always placed the column) while both
+// lie near the panel, else the position worked out from slice 0's.
+double nextPosition(double last, double walked, double direct) {
+  if (std::fabs(last) <= kWalked && std::fabs(walked) <= kWalked) {
+    return static_cast<float>(walked);
+  }
+  return direct;
+}
+
+float held(double position) { return static_cast<float>(std::clamp(position, -kHeld, kHeld)); }
+
+// The first slice whose value cannot be placed, or zValue.size().
+std::size_t firstNotFinite(const std::vector<double>& zValue) {
+  return static_cast<std::size_t>(
+      std::find_if(zValue.begin(), zValue.end(), [](double z) { return !std::isfinite(z); }) -
+      zValue.begin());
+}
+
+}  // namespace
 
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,
                   const std::vector<float>& blue,
                   const std::vector<std::string>& names) {
+  if (!std::isfinite(s) || s == 0) {
+    throw InputError("", 0,
+                     "the vertical scale must be a finite number other than 0, found " +
+                         messageNumber(s) + ": the column cannot be drawn");
+  }
+  const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+  const std::vector<double>& z = zValue;
+  if (const std::size_t k = firstNotFinite(z); k < count) {
+    throw InputError("", 0,
+                     "slice " + std::to_string(k) + " '" + names[k] + "' has the value " +
+                         messageNumber(z[k]) + ", not a finite number: the column cannot be drawn");
+  }
+
+  // Every boundary's position, shared by the bands and the value labels.
+  const double top = kColumnTop;
+  std::vector<double> boundary{static_cast<float>(top)};
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    boundary.push_back(nextPosition(boundary[k], boundary[k] + (z[k + 1] - z[k]) / s,
+                                    top + (z[k + 1] - z[0]) / s));
+  }
   Frame frame;
-  auto z = [&](int k) { return zValue[static_cast<std::size_t>(k)]; };
-  auto h = [&](int k) { return (z(k + 1) - z(k)) / s; };
-
-  // Bands and value labels walk the same boundaries: each sum in double,
-  // each position stored as a float.
-  float y = static_cast<float>(kColumnTop);
-  for (int k = 0; k + 1 < n; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const float top = y;
-    y = static_cast<float>(y + h(k));
-    frame.bands.push_back(
-        {{red[i], green[i], blue[i]}, kColumnLeft, kColumnRight, top, y});
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    frame.bands.push_back({{red[k], green[k], blue[k]},
+                           kColumnLeft,
+                           kColumnRight,
+                           held(boundary[k]),
+                           held(boundary[k + 1])});
   }
-  y = static_cast<float>(kColumnTop);
-  for (int k = 0; k < n; ++k) {
-    frame.valueLabels.push_back({kValueLabelX, y, formatLabelNumber(z(k))});
-    if (k + 1 < n) y = static_cast<float>(y + h(k));
+  for (std::size_t k = 0; k < count; ++k) {
+    frame.valueLabels.push_back({kValueLabelX, held(boundary[k]), formatLabelNumber(z[k])});
   }
 
-  // Thickness labels move from band middle to band middle.
-  if (n >= 2) {
-    y = static_cast<float>(kColumnTop + h(0) * 0.5);
-    for (int k = 0; k + 1 < n; ++k) {
-      frame.thicknessLabels.push_back(
-          {kThicknessLabelX, y,
-           formatLabelNumber(z(k) - z(k + 1)) + ", " +
-               names[static_cast<std::size_t>(k)]});
-      if (k + 2 < n) {
-        y = static_cast<float>(y + (z(k + 1) - z(k)) * 0.5 / s +
-                               (z(k + 2) - z(k + 1)) * 0.5 / s);
-      }
-    }
+  // Thickness labels move from band middle to band middle. Half of each
+  // value's distance from slice 0's is taken before the two are added, so
+  // that the middle of two far-off boundaries stays a number.
+  double middle = top;
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    const double direct = top + ((z[k] - z[0]) * 0.5 + (z[k + 1] - z[0]) * 0.5) / s;
+    middle = k == 0 ? nextPosition(top, top + (z[1] - z[0]) / s * 0.5, direct)
+                    : nextPosition(middle,
+                                   middle + (z[k] - z[k - 1]) * 0.5 / s +
+                                       (z[k + 1] - z[k]) * 0.5 / s,
+                                   direct);
+    frame.thicknessLabels.push_back(
+        {kThicknessLabelX, held(middle), formatLabelNumber(z[k] - z[k + 1]) + ", " + names[k]});
   }
   return frame;
 }
 
-Frame layoutFrame(const Project& project, const std::vector<double>& zValue) {
+Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue) {
+  if (const std::size_t k = firstNotFinite(zValue); k < zValue.size()) {
+    const int slice = static_cast<int>(k);
+    throw InputError(project.slice(slice).gridPath, 0,
+                     "the value at " + pointText(at) + " is " + messageNumber(zValue[k]) +
+                         ", not a finite number, so the column cannot be drawn" +
+                         sliceLabel(project, slice));
+  }
   std::vector<float> red, green, blue;
   std::vector<std::string> names;
   for (const Slice& slice : project.slices) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lattice.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -42,18 +43,27 @@ constexpr float kValueLabelX = -0.9f;
 constexpr float kThicknessLabelX = 0.1f;
 
 // The frame of n slices with values zValue (project order) at vertical
-// scale s (value units per drawing unit; not 0). Band boundaries start at
-// 0.9 and move by (z(k+1) - z(k)) / s; each step is computed in double
-// precision and the position kept in single precision, so the bands and the
-// value labels share bit-identical boundaries. Thickness labels sit at band
-// middles and read "%4.2f" of z(k) - z(k+1), then ", " and slice k's name.
-// Each of zValue, red, green, blue and names holds n entries.
+// scale s. Band boundaries start at 0.9 and move by (z(k+1) - z(k)) / s;
+// each step is computed in double precision and the position kept in single
+// precision, so the bands and the value labels share bit-identical
+// boundaries. Where the last position or the next one lies more than 1024
+// off the panel's middle, the next is placed directly at 0.9 + (z(k) -
+// z(0)) / s instead, so that a column that leaves the panel far behind
+// comes back where it should; thickness labels likewise. Thickness labels sit at band middles and read "%4.2f" of z(k) -
+// z(k+1), then ", " and slice k's name. Every position beyond the panel is
+// held at -2 or 2, a little beyond it: the picture shows the same, and
+// every coordinate is finite. Each of zValue, red, green, blue and names
+// holds n entries. Refuses, as InputError("", 0, ...), a column it cannot
+// place: a value that is not a finite number, a scale that is 0 or not
+// finite.
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,
                   const std::vector<float>& blue,
                   const std::vector<std::string>& names);
 
-// The same from a project and one location's values.
-Frame layoutFrame(const Project& project, const std::vector<double>& zValue);
+// The same from a project and the values at one location, at. A value that
+// is not a finite number (a blank that a binary grid or a raster writes as
+// NaN) is refused as InputError naming the location, the slice and its grid.
+Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue);
 
 }  // namespace borehole

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/text_format.h"
+#include "frame/value_axis.h"
 
 namespace borehole {
 namespace {
@@ -38,27 +39,13 @@ PlotArea plotAreaOf(int width, int height) {
           h - std::min(56.0, 0.2 * h)};
 }
 
-// The step between ticks over span: 1, 2 or 5 times a power of ten, giving
-// at most about maxTicks intervals.
-double tickStep(double span, double maxTicks) {
-  const double raw = span / std::max(maxTicks, 1.0);
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  const double normal = raw / magnitude;
-  const double factor = normal <= 1 ? 1 : normal <= 2 ? 2 : normal <= 5 ? 5 : 10;
-  return factor * magnitude;
-}
-
-// The ticks at every multiple of the step from low to high (pixels by map).
+// The ticks of an axis from low to high, placed by map (pixels by value).
 template <class Map>
-std::vector<Tick> ticksOver(double low, double high, double maxTicks, Map map) {
+std::vector<Tick> ticksAlong(double low, double high, double maxTicks, Map map) {
+  const AxisTicks axis = ticksOver(low, high, maxTicks);
   std::vector<Tick> ticks;
-  if (!(high > low)) return ticks;
-  const double step = tickStep(high - low, maxTicks);
-  const double slack = step * 1e-9;
-  for (double i = std::ceil((low - slack) / step);; ++i) {
-    const double value = i * step;
-    if (value > high + slack) break;
-    ticks.push_back({map(value), {0, 0, tickText(value, step), Anchor::middle}});
+  for (const double value : axis.values) {
+    ticks.push_back({map(value), {0, 0, tickText(value, axis.step), Anchor::middle}});
   }
   return ticks;
 }
@@ -86,8 +73,8 @@ Stretches stretchesOf(std::size_t n, const std::vector<std::vector<SliceReading>
 }
 
 // The value axis: the values the stretches draw, with a margin.
-void fitValueAxis(SectionFrame& frame, const Stretches& s,
-                  const std::vector<std::vector<SliceReading>>& readings) {
+void fitAxisToValues(SectionFrame& frame, const Stretches& s,
+                     const std::vector<std::vector<SliceReading>>& readings) {
   double low = INFINITY, high = -INFINITY;
   auto take = [&](const Run& run, std::size_t k) {
     for (std::size_t i = run.first; i <= run.last; ++i) {
@@ -102,27 +89,19 @@ void fitValueAxis(SectionFrame& frame, const Stretches& s,
     }
   }
   for (const Run& run : s.last) take(run, s.bands.size());
-  if (low > high) {
-    low = 0;
-    high = 1;
-  } else {
-    const double margin =
-        high > low ? 0.05 * (high - low) : (low != 0 ? 0.05 * std::fabs(low) : 1.0);
-    low -= margin;
-    high += margin;
-  }
-  frame.valueLow = low;
-  frame.valueHigh = high;
+  const AxisRange axis = fitValueAxis(low, high);
+  frame.valueLow = axis.low;
+  frame.valueHigh = axis.high;
 }
 
 void placeAxes(SectionFrame& frame, const std::function<double(double)>& xOf,
                const std::function<double(double)>& yOf) {
   const PlotArea& p = frame.plot;
   const double below = (frame.height - p.bottom);
-  frame.distanceTicks = ticksOver(0, frame.length, (p.right - p.left) / 90, xOf);
+  frame.distanceTicks = ticksAlong(0, frame.length, (p.right - p.left) / 90, xOf);
   for (Tick& t : frame.distanceTicks)
     t.label = {t.position, p.bottom + 0.32 * below, t.label.text, Anchor::middle};
-  frame.valueTicks = ticksOver(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
+  frame.valueTicks = ticksAlong(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
   for (Tick& t : frame.valueTicks)
     t.label = {p.left - 6, t.position + 4, t.label.text, Anchor::end};
   frame.distanceCaption = {(p.left + p.right) / 2, p.bottom + 0.75 * below,
@@ -171,12 +150,16 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
   frame.length = line.distances.back();
   const std::size_t n = project.slices.size();
   const Stretches stretches = stretchesOf(n, readings);
-  fitValueAxis(frame, stretches, readings);
+  fitAxisToValues(frame, stretches, readings);
 
   const PlotArea p = frame.plot;
   const auto xOf = [&](double d) { return p.left + d / frame.length * (p.right - p.left); };
+  // The axis holds every value drawn but one beyond its limits (infinity),
+  // which is held a plot's height beyond the plot.
   const auto yOf = [&](double v) {
-    return p.top + (frame.valueHigh - v) / (frame.valueHigh - frame.valueLow) * (p.bottom - p.top);
+    const double h = p.bottom - p.top;
+    return std::clamp(p.top + (frame.valueHigh - v) / (frame.valueHigh - frame.valueLow) * h,
+                      p.top - h, p.bottom + h);
   };
   auto pointAt = [&](std::size_t i, std::size_t k) {
     return Point{xOf(samples[i].distance), yOf(*readings[i][k].value)};

@@ -92,9 +92,11 @@ struct SectionFrame {
 // band k, the last slice for the line); a blanked or outside sample ends
 // it, and a stretch of a single sample draws nothing. The value axis spans
 // the values drawn with 5% of their range as margin on each side (5% of
-// the value itself, or 1 when it is 0, for a single value; 0...1 when
-// nothing is drawn). Distance runs from 0 at the plot's left to the length
-// at its right. Ticks fall on multiples of 1, 2 or 5 times a power of ten.
+// the value itself, or 1 when it is 0, for a single value or a range a few
+// rounding steps wide; 0...1 when nothing is drawn): fitValueAxis. Distance
+// runs from 0 at the plot's left to the length at its right. Ticks fall on
+// multiples of 1, 2 or 5 times a power of ten (ticksOver), a bounded number
+// for any values.
 SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width = 1000,

@@ -1,6 +1,7 @@
 #include "model/cell_rule.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace borehole {
 namespace {
@@ -29,11 +30,42 @@ int cellIndex(double v, double vMin, double vMax, int count, double size) {
   return index < count ? index : count - 1;
 }
 
-// The pixel index along one axis from the raster's low edge, or -1.
-int pixelIndex(double v, double edge, double size, int count) {
-  const double quotient = std::floor((v - edge) / size);
-  if (!(quotient >= 0.0 && quotient < count)) return -1;
-  return static_cast<int>(quotient);
+// The pixel along one axis that holds v, counted from the low edge, or -1.
+// Pixel i runs from edge(i) to edge(i + 1); its low edge is its own, or
+// its high edge where highIncluded. The quotient only guesses the pixel:
+// where it rounds across an edge, a comparison with the edge decides.
+int pixelIndex(double v, double firstCentre, double size, int count, bool highIncluded) {
+  // Halved where the raster reaches beyond the largest double, so that its
+  // edges stay numbers. Halving is exact but for subnormal numbers, far
+  // below anything so large a raster tells apart.
+  const double low = firstCentre - size / 2;
+  const double scale = std::isfinite(low) && std::isfinite(low + count * size) ? 1 : 0.5;
+  const double at = v * scale, first = firstCentre * scale - size * (scale / 2),
+               step = size * scale;
+  auto below = [&](double i) {  // whether v lies below pixel i
+    const double edge = first + i * step;
+    return highIncluded ? at <= edge : at < edge;
+  };
+  double i = std::floor((at - first) / step);
+  if (!(i >= -1 && i <= count)) return -1;  // NaN too
+  if (below(i)) {
+    i -= 1;
+  } else if (!below(i + 1)) {
+    i += 1;
+  }
+  if (!(i >= 0 && i < count) || below(i) || !below(i + 1)) return -1;
+  return static_cast<int>(i);
+}
+
+// An edge of a raster, half a pixel beyond its first or last centre, for a
+// message; one beyond the largest double is written from a wider type.
+std::string edgeText(double centre, double halfPixel) {
+  const double edge = centre + halfPixel;
+  if (std::isfinite(edge)) return messageNumber(edge);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10Lg",
+                static_cast<long double>(centre) + static_cast<long double>(halfPixel));
+  return text;
 }
 
 }  // namespace
@@ -42,10 +74,10 @@ std::optional<Cell> findCell(Location at, const GridLattice& g) {
   int column = -1, row = -1;
   if (g.registration == Registration::pixel) {
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;
-    column = pixelIndex(at.x, g.xMin - g.pixelWidth / 2, g.pixelWidth, g.ncols);
-    // Rows are counted from the top edge, as the raster stores them.
-    const int fromTop = pixelIndex(-at.y, -(g.yMax + g.pixelHeight / 2), g.pixelHeight, g.nrows);
-    if (fromTop >= 0) row = g.nrows - 1 - fromTop;
+    // The raster's left and top edges hold their pixels' locations, as its
+    // first column and row (from the top) begin there.
+    column = pixelIndex(at.x, g.xMin, g.pixelWidth, g.ncols, false);
+    row = pixelIndex(at.y, g.yMin, g.pixelHeight, g.nrows, true);
   } else {
     const double width = cellSize(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows);
     const double height = cellSize(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols);
@@ -59,14 +91,14 @@ std::optional<Cell> findCell(Location at, const GridLattice& g) {
 std::string outsideMessage(Location at, const GridLattice& g, const std::string& gridPath,
                            bool withinNodesOnly) {
   auto axis = [&](double vMin, double vMax, int count, double otherMin, double otherMax,
-                  int otherCount, double pixel) {
+                  int otherCount, double pixel, bool highIncluded) {
     const double low = std::fmin(vMin, vMax), high = std::fmax(vMin, vMax);
     if (withinNodesOnly) {
       return messageNumber(low) + " and " + messageNumber(high) + " (both included)";
     }
     if (g.registration == Registration::pixel) {
-      return messageNumber(low - pixel / 2) + " (included) and " +
-             messageNumber(high + pixel / 2) + " (excluded)";
+      return edgeText(low, -pixel / 2) + (highIncluded ? " (excluded) and " : " (included) and ") +
+             edgeText(high, pixel / 2) + (highIncluded ? " (included)" : " (excluded)");
     }
     const double size = cellSize(vMin, vMax, count, otherMin, otherMax, otherCount);
     if (vMin == vMax) {
@@ -79,9 +111,9 @@ std::string outsideMessage(Location at, const GridLattice& g, const std::string&
   };
   return "the location " + pointText(at) + " lies outside the grid of " + gridPath +
          ": X must lie between " +
-         axis(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows, g.pixelWidth) +
+         axis(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows, g.pixelWidth, false) +
          ", Y between " +
-         axis(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols, g.pixelHeight);
+         axis(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols, g.pixelHeight, true);
 }
 
 }  // namespace borehole

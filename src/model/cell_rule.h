@@ -23,14 +23,17 @@ namespace borehole {
 // the locations within one such cell of its node, on either side.
 //
 // Pixel lattices: the pixel that holds the location, the raster's left and
-// top edges included, its right and bottom edges excluded.
+// top edges included, its right and bottom edges excluded, each pixel's
+// edges as doubles deciding a location on or beside them; a raster whose
+// edges lie beyond the largest double holds the locations up to it.
 //
 // Anything not finite: none. Never an index outside the lattice, whatever
 // the input.
 std::optional<Cell> findCell(Location at, const GridLattice& grid);
 
 // The message for a location findCell refuses: the location, the grid, and
-// the X and Y ranges accepted. withinNodesOnly: the ranges of an
+// the X and Y ranges accepted (a raster's edges beyond the largest double
+// written as the numbers they are). withinNodesOnly: the ranges of an
 // interpolation, the nodes' extent, edges included.
 std::string outsideMessage(Location at, const GridLattice& grid,
                            const std::string& gridPath, bool withinNodesOnly = false);

@@ -62,6 +62,8 @@ void endWithTheWindow() {
 }
 
 void fillBoreholeState(const Project& project, const std::vector<double>& values) {
+  // Refused here, before any window, not in the display callback.
+  layoutFrame(project, project.location, values);
   numberLayers = project.sliceCount();
   numLayers = numberLayers;
   for (const Slice& slice : project.slices) {

@@ -19,7 +19,8 @@ extern double prjParams[3];             // location X, location Y, vertical scal
 extern std::vector<double> zValue;      // each slice's value at the location
 
 // Fills the state from project and the values at its location (one per
-// slice).
+// slice). Refuses, as InputError, a column the frame cannot draw, as
+// layoutFrame refuses it.
 void fillBoreholeState(const Project& project, const std::vector<double>& values);
 
 // One-time GL state: smooth shading, black clear colour, clear depth 1.

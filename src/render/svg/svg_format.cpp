@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/text_format.h"
@@ -27,6 +28,10 @@ void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height) 
 
 void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
                    std::size_t index, int width, int height, std::string_view title) {
+  // Laid out first, so that a column the frame refuses leaves no half panel.
+  const std::optional<Frame> frame =
+      isOutside(column) ? std::nullopt
+                        : std::optional<Frame>(layoutFrame(project, column.at, column.zValues()));
   const std::string w = std::to_string(width), h = std::to_string(height);
   const std::string id = "panel" + std::to_string(index);
   out << "<g id=\"" << id << "\" transform=\"translate(" << index * static_cast<std::size_t>(width)
@@ -38,16 +43,15 @@ void writeSvgPanel(std::ostream& out, const Project& project, const LocationColu
       << "<g clip-path=\"url(#" << id << "-clip)\">\n"
       << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h
       << "\" fill=\"#000000\"/>\n";
-  if (!isOutside(column)) {
-    const Frame frame = layoutFrame(project, column.zValues());
-    for (const Band& band : frame.bands) {
+  if (frame) {
+    for (const Band& band : frame->bands) {
       const double x0 = panelX(band.left, width), x1 = panelX(band.right, width);
       const double y0 = panelY(band.top, height), y1 = panelY(band.bottom, height);
       out << "<rect x=\"" << shortest(x0) << "\" y=\"" << shortest(std::min(y0, y1))
           << "\" width=\"" << shortest(x1 - x0) << "\" height=\"" << shortest(std::fabs(y1 - y0))
           << "\" fill=\"" << hexColour(band.colour) << "\" shape-rendering=\"crispEdges\"/>\n";
     }
-    for (const auto* labels : {&frame.valueLabels, &frame.thicknessLabels}) {
+    for (const auto* labels : {&frame->valueLabels, &frame->thicknessLabels}) {
       for (const Label& label : *labels) {
         if (!startsInside(label)) continue;
         out << "<text x=\"" << shortest(panelX(label.x, width)) << "\" y=\""

@@ -23,7 +23,9 @@ double panelY(float y, int height);
 // bands as rectangles, its labels as white monospace text 15 pixels high on
 // their baselines, clipped to the panel. A label whose starting point lies
 // outside the panel is left out, as the window leaves it out. A location
-// outside the grid gets the background alone.
+// outside the grid gets the background alone. A column the frame cannot
+// draw (a value that is not a number) is refused as layoutFrame refuses
+// it, as InputError.
 void writeSvg(std::ostream& out, const Project& project,
               const std::vector<LocationColumn>& columns, int width, int height);
 
