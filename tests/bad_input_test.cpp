@@ -258,8 +258,8 @@ TEST(BadInput, AFileBeyondTheLimitIsRefusedWithItsSize) {
 }
 
 // Regression: a grid that never ends hung both programs: ( printf 'DSAA\n';
-// yes '' ) into a FIFO named as the grid, or a header and then spaces
-// without end.
+// yes '' ) into a FIFO named as the grid, or a header and then spaces or
+// blank lines without end.
 TEST(BadInput, AnEndlessGridIsRefusedAtItsLimitInBoundedMemory) {
   Folder folder;
   folder.write("endless.prj", "1\n1 endless.grd S (1,2,3)\n0.5\n0.5\n10\n");
@@ -275,6 +275,10 @@ TEST(BadInput, AnEndlessGridIsRefusedAtItsLimitInBoundedMemory) {
       {"endless spaces after the header", "DSAA\n2 2\n0 1\n0 1\n0 1\n", std::string(65536, ' '),
        "endless.grd:6: found more than 67108864 bytes of spaces, commas and line breaks from "
        "line 6 on, and no value: reading stopped there" + slice},
+      {"an IRAP header and then endless blank lines",
+       "-996 2 10 10\n0 20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n", std::string(65536, '\n'),
+       "endless.grd:4: found more than 67108864 bytes of white space from line 4 on, and no "
+       "field: reading stopped there" + slice},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -36,7 +36,8 @@ public:
           written_ += n;
           pending.erase(0, static_cast<std::size_t>(n));
         } else if (errno == EAGAIN) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          pollfd room{fd_, POLLOUT, 0};
+          ::poll(&room, 1, 10);
         }
       }
     });
