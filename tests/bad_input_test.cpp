@@ -120,8 +120,9 @@ TEST(BadInput, EveryCaseOfTheCorpusIsRefused) {
     std::getline(fields, message, '\t');
     std::getline(fields, viewer, '\t');
     SCOPED_TRACE(project + ": " + what);
-    EXPECT_TRUE(flags == "-" || flags == "log-prints") << "flags: " << flags;
+    EXPECT_TRUE(flags == "-" || flags == "log-prints" || flags == "gdal") << "flags: " << flags;
     ASSERT_FALSE(message.empty()) << "no message in cases.tsv";
+    if (flags == "gdal" && !BOREHOLE_WITH_GDAL) continue;
     expectRefused(kCorpus, project,
                   {unescaped(named), unescaped(message), unescaped(viewer),
                    flags == "log-prints"});
