@@ -59,8 +59,10 @@ void ProgressLine::finish() {
 }
 
 Borehole readGrids(const Project& project, std::size_t count,
-                   const std::function<Location(std::size_t)>& locationAt, Method method) {
+                   const std::function<Location(std::size_t)>& locationAt, Method method,
+                   bool network) {
   ReadBuffers buffers;
+  buffers.network = network;
   ProgressLine progress(project);
   progress.attach(buffers);
   Borehole borehole = readBorehole(project, count, locationAt, method, buffers);

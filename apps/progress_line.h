@@ -43,9 +43,11 @@ private:
 };
 
 // Every slice's grid read once for count locations, location i given by
-// locationAt(i), with the progress line of a long read. Throws what
-// readBorehole throws.
+// locationAt(i), with the progress line of a long read; grids on the
+// network when network is set (--allow-network). Throws what readBorehole
+// throws.
 Borehole readGrids(const Project& project, std::size_t count,
-                   const std::function<Location(std::size_t)>& locationAt, Method method);
+                   const std::function<Location(std::size_t)>& locationAt, Method method,
+                   bool network);
 
 }  // namespace borehole

@@ -22,7 +22,7 @@ namespace {
 using namespace borehole;
 
 const char kUsage[] =
-    "usage: virtual-borehole PROJECT_FILE\n"
+    "usage: virtual-borehole [--allow-network] PROJECT_FILE\n"
     "\n"
     "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
     "location: the project file lists the slices (a grid, a name and a colour\n"
@@ -30,17 +30,26 @@ const char kUsage[] =
     "window ends the program. Options after PROJECT_FILE go to the window\n"
     "toolkit (-display, -geometry, ...).\n"
     "\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n";
+    "  --allow-network  let grid paths name GDAL's network file systems\n"
+    "                   (/vsicurl/, /vsis3/, ...), for grids kept on web or\n"
+    "                   object storage; without it only local files are read,\n"
+    "                   and GDAL makes no request\n"
+    "  -h, --help       print this help and exit\n"
+    "  --version        print the version and exit\n";
 
 void report(const char* kind, const std::string& message) {
   std::fprintf(stderr, "virtual-borehole: %s%s\n", kind, message.c_str());
 }
 
+// Where PROJECT_FILE stands: after --allow-network, when it is given.
+int projectArgument(int argc, char** argv) {
+  return argc > 1 && std::strcmp(argv[1], "--allow-network") == 0 ? 2 : 1;
+}
+
 // The run's end when the arguments ask for no window: 2 without a project,
 // 0 after --help or --version.
 std::optional<int> answerArguments(int argc, char** argv) {
-  if (argc < 2) {
+  if (argc <= projectArgument(argc, argv)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -58,10 +67,10 @@ std::optional<int> answerArguments(int argc, char** argv) {
 // The column at the project's location, by the window's rule. Throws
 // InputError for what the grids refuse, and for a location that some
 // slice's grid does not hold: the window draws only whole columns.
-LocationColumn readColumn(const Project& project) {
+LocationColumn readColumn(const Project& project, bool network) {
   const Location at = project.location;
   const Borehole borehole =
-      readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell);
+      readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell, network);
   const LocationColumn column = borehole.columnAt(at);
   if (isOutside(column)) {
     throw InputError(project.path, 0, borehole.outsideMessages(column, project)[0]);
@@ -111,10 +120,11 @@ void showWindow(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const auto status = answerArguments(argc, argv)) return *status;
+  const int projectAt = projectArgument(argc, argv);
   try {
-    const Project project = loadProject(argv[1]);
+    const Project project = loadProject(argv[projectAt]);
     for (const InputWarning& w : project.warnings) report("warning: ", w.text());
-    const LocationColumn column = readColumn(project);
+    const LocationColumn column = readColumn(project, projectAt == 2);
     fillBoreholeState(project, column.zValues());
     warnOfThePicture(project, column);
   } catch (const InputError& e) {

@@ -55,6 +55,7 @@ struct Options {
   Method method = Method::cell;
   LogSettings settings;
   std::string outputPath;  // empty or "-": standard output
+  bool allowNetwork = false;  // grids may lie on the network (GDAL's /vsicurl/, ...)
   // A section: the line as written, how it is sampled, and what that gives.
   std::string along;
   std::optional<double> step;
@@ -167,6 +168,10 @@ void addOptions(CLI::App& app, Options& options) {
                  "write to FILE, replacing it only once all is written; - (the "
                  "default) is standard output")
       ->type_name("FILE");
+  app.add_flag("--allow-network", options.allowNetwork,
+               "let grid paths name GDAL's network file systems (/vsicurl/, /vsis3/, "
+               "...), for grids kept on web or object storage; without it only local "
+               "files are read, and GDAL makes no request");
 }
 
 // Runs an option's parse and says a refusal in the option's name: the
@@ -259,8 +264,10 @@ SiteList givenSites(const Options& options) {
 // Every slice's grid read once for count locations, the warnings of the
 // reading said.
 Borehole readStack(const Project& project, std::size_t count,
-                   const std::function<Location(std::size_t)>& locationAt, Method method) {
-  Borehole borehole = readGrids(project, count, locationAt, method);
+                   const std::function<Location(std::size_t)>& locationAt,
+                   const Options& options) {
+  Borehole borehole =
+      readGrids(project, count, locationAt, options.method, options.allowNetwork);
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
   return borehole;
 }
@@ -270,8 +277,7 @@ Borehole readStack(const Project& project, std::size_t count,
 int runSection(const Options& options, const Project& project, OutputFile& output) {
   const std::vector<SectionSample>& samples = options.samples;
   const Borehole borehole = readStack(
-      project, samples.size(), [&samples](std::size_t i) { return samples[i].at; },
-      options.method);
+      project, samples.size(), [&samples](std::size_t i) { return samples[i].at; }, options);
 
   std::ostream& out = output.stream();
   std::vector<std::size_t> outside(borehole.slices.size(), 0);
@@ -354,7 +360,7 @@ int run(const Options& options) {
   }
   const Borehole borehole = readStack(
       project, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
-      options.method);
+      options);
 
   // Each location's column is made as its record is written; one outside a
   // grid is said as it comes, and fails the run.

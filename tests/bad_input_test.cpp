@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/endless_fifo.h"
 #include "support/run_program.h"
 
 namespace borehole {
@@ -119,8 +120,9 @@ TEST(BadInput, EveryCaseOfTheCorpusIsRefused) {
     std::getline(fields, message, '\t');
     std::getline(fields, viewer, '\t');
     SCOPED_TRACE(project + ": " + what);
-    EXPECT_TRUE(flags == "-" || flags == "log-prints") << "flags: " << flags;
+    EXPECT_TRUE(flags == "-" || flags == "log-prints" || flags == "gdal") << "flags: " << flags;
     ASSERT_FALSE(message.empty()) << "no message in cases.tsv";
+    if (flags == "gdal" && !BOREHOLE_WITH_GDAL) continue;
     expectRefused(kCorpus, project,
                   {unescaped(named), unescaped(message), unescaped(viewer),
                    flags == "log-prints"});
@@ -254,6 +256,38 @@ TEST(BadInput, AFileBeyondTheLimitIsRefusedWithItsSize) {
   folder.write("column.prj", "1\n1 a.grd A (1,2,3)\n0\n0\n1\n");
   expectRefusedInBoundedMemory(kLog, {"column.prj", "--locations", "big.prj"},
                                folder.path(), want);
+}
+
+// Regression: a grid that never ends hung both programs: ( printf 'DSAA\n';
+// yes '' ) into a FIFO named as the grid, or a header and then spaces or
+// blank lines without end.
+TEST(BadInput, AnEndlessGridIsRefusedAtItsLimitInBoundedMemory) {
+  Folder folder;
+  folder.write("endless.prj", "1\n1 endless.grd S (1,2,3)\n0.5\n0.5\n10\n");
+  const std::string slice = " (slice 0 'S', listed on line 2 of endless.prj)";
+  const struct {
+    const char* what;
+    std::string prefix, block, message;
+  } cases[] = {
+      {"endless blank lines in the header", "DSAA\n", std::string(65536, '\n'),
+       "endless.grd:4194306: the header's blank lines hold more than 4194304 bytes by line "
+       "4194306, and no header line with the number of columns and the number of rows yet: "
+       "reading stopped there" + slice},
+      {"endless spaces after the header", "DSAA\n2 2\n0 1\n0 1\n0 1\n", std::string(65536, ' '),
+       "endless.grd:6: found more than 67108864 bytes of spaces, commas and line breaks from "
+       "line 6 on, and no value: reading stopped there" + slice},
+      {"an IRAP header and then endless blank lines",
+       "-996 2 10 10\n0 20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n", std::string(65536, '\n'),
+       "endless.grd:4: found more than 67108864 bytes of white space from line 4 on, and no "
+       "field: reading stopped there" + slice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Program& program : kPrograms) {
+      EndlessFifo fifo(folder.path() + "/endless.grd", c.prefix, c.block);
+      expectRefusedInBoundedMemory(program, {"endless.prj"}, folder.path(), c.message);
+    }
+  }
 }
 
 // Regression: with the check on a text too short for its header removed, the

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
+#include "support/loopback_listener.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -61,7 +65,7 @@ TEST(GdalRaster, ReadsEachFixtureAsItsSourceOnPixelCentres) {
   expected.pixelWidth = expected.pixelHeight = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto grid = openGdalRaster(formatFixture(c.file)).raster;
+    const auto grid = openGdalRaster(formatFixture(c.file), false).raster;
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->formatName(), c.format);
     EXPECT_EQ(grid->lattice(), expected);
@@ -95,7 +99,7 @@ TEST(GdalRaster, PresentsRowsFromTheLowestYAndColumnsFromTheLowestX) {
     SCOPED_TRACE(c.what);
     TempFile file("", ".tif");
     writeTiff(file.path(), 4, 3, c.gt, [](int p, int l) { return l * 10 + p; });
-    const auto grid = openGdalRaster(file.path()).raster;
+    const auto grid = openGdalRaster(file.path(), false).raster;
     ASSERT_NE(grid, nullptr);
     const GridLattice& l = grid->lattice();
     EXPECT_EQ(l.xMin, 5);  // the pixel centres: 5 ... 35, 75 ... 95
@@ -120,7 +124,7 @@ TEST(GdalRaster, ReadsScatteredNodesOfWideRowsInEitherDirection) {
     const double gt[6] = {sign > 0 ? 0 : 5000.0, sign, 0, 3, 0, -1};
     TempFile file("", ".tif");
     writeTiff(file.path(), width, 3, gt, [](int p, int l) { return l * 10000 + p; });
-    const auto grid = openGdalRaster(file.path()).raster;
+    const auto grid = openGdalRaster(file.path(), false).raster;
     ASSERT_NE(grid, nullptr);
     const auto values = valuesOf(*grid, nodes);
     ASSERT_EQ(values.size(), nodes.size());
@@ -132,16 +136,22 @@ TEST(GdalRaster, ReadsScatteredNodesOfWideRowsInEitherDirection) {
   }
 }
 
-// A VRT over the one-band raster at source whose band says nodata 0.1 as a
-// double, while it holds floats: a float 0.1 is then a blank.
-std::string floatBandVrt(const std::string& source) {
-  return "<VRTDataset rasterXSize=\"1\" rasterYSize=\"1\">"
-         "<GeoTransform>0, 1, 0, 1, 0, -1</GeoTransform>"
-         "<VRTRasterBand dataType=\"Float32\" band=\"1\"><NoDataValue>0.1</NoDataValue>"
-         "<SimpleSource><SourceFilename relativeToVRT=\"0\">" + source +
-         "</SourceFilename><SourceBand>1</SourceBand></SimpleSource></VRTRasterBand>"
-         "</VRTDataset>";
-}
+// A sidecar of GDAL's beside the raster at tiff that gives its band nodata
+// 0.1 as a double, while the band holds floats (GeoTIFF itself would store
+// it as a float): a float 0.1 is then a blank. Removed with the helper.
+class NoDataSidecar {
+public:
+  explicit NoDataSidecar(const std::string& tiff) : path_(tiff + ".aux.xml") {
+    std::ofstream(path_) << "<PAMDataset><PAMRasterBand band=\"1\"><NoDataValue>0.1"
+                            "</NoDataValue></PAMRasterBand></PAMDataset>\n";
+  }
+  ~NoDataSidecar() { std::remove(path_.c_str()); }
+  NoDataSidecar(const NoDataSidecar&) = delete;
+  NoDataSidecar& operator=(const NoDataSidecar&) = delete;
+
+private:
+  std::string path_;
+};
 
 TEST(GdalRaster, BlankIsTheNodataValueAsTheBandHoldsItOrNaN) {
   const double gt[6] = {0, 1, 0, 1, 0, -1};
@@ -165,8 +175,9 @@ TEST(GdalRaster, BlankIsTheNodataValueAsTheBandHoldsItOrNaN) {
     TempFile tiff("", ".tif");
     writeTiff(tiff.path(), 1, 1, gt, [&](int, int) { return c.value; },
               c.floatBand ? GDT_Float32 : GDT_Float64, c.floatBand ? nullptr : c.noData);
-    TempFile vrt(floatBandVrt(tiff.path()), ".vrt");
-    const auto grid = openGdalRaster(c.floatBand ? vrt.path() : tiff.path()).raster;
+    std::optional<NoDataSidecar> sidecar;
+    if (c.floatBand) sidecar.emplace(tiff.path());
+    const auto grid = openGdalRaster(tiff.path(), false).raster;
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->isBlank(valuesOf(*grid, {0}).at(0)), c.blank);
   }
@@ -181,9 +192,10 @@ TEST(GdalRaster, LeavesOurOwnFormatsAndPlainTextAlone) {
         formatFixture("irap.irap"), odd.path(), xyz.path()}) {
     SCOPED_TRACE(path);
     testing::internal::CaptureStderr();
-    const GdalOpening opening = openGdalRaster(path);
+    const GdalOpening opening = openGdalRaster(path, false);
     EXPECT_EQ(opening.raster, nullptr);
     EXPECT_EQ(opening.failure, "");
+    EXPECT_EQ(opening.refusal, "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
@@ -207,7 +219,7 @@ TEST(GdalRaster, RefusesWhatItCannotPlaceWithoutPrinting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing::internal::CaptureStderr();
-    expectRefusal([&] { openGdalRaster(c.path); }, c.path, 0, c.message);
+    expectRefusal([&] { openGdalRaster(c.path, false); }, c.path, 0, c.message);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
@@ -215,12 +227,113 @@ TEST(GdalRaster, RefusesWhatItCannotPlaceWithoutPrinting) {
 TEST(GdalRaster, ABrokenFileOfAKnownFormatSaysWhichDriverFailedAndWhy) {
   TempFile broken(std::string("II*\0\x08\0\0\0\xff\xff", 10), ".tif");
   testing::internal::CaptureStderr();
-  const GdalOpening opening = openGdalRaster(broken.path());
+  const GdalOpening opening = openGdalRaster(broken.path(), false);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(opening.raster, nullptr);
   const std::string prefix = "GDAL's GTiff driver (GeoTIFF) cannot open the file: ";
   EXPECT_EQ(opening.failure.rfind(prefix, 0), 0u) << opening.failure;
   EXPECT_GT(opening.failure.size(), prefix.size() + 5) << "no reason";
+}
+
+// The refusal of a file whose driver is not used.
+std::string notRead(const char* driver) {
+  return std::string("GDAL's ") + driver +
+         " knows the file, but the rasters read through GDAL are GeoTIFF, ESRI ASCII, ZMAP+ "
+         "and netCDF: convert it with gdal_translate";
+}
+
+// Regression: a VRT's raw band over any file gave that file's bytes as
+// values, and a VRT's source or a WMS description on the network was
+// fetched: only files that hold their own pixels are opened, network or not.
+TEST(GdalRaster, OpensNoFileThatTakesItsPixelsFromElsewhere) {
+  LoopbackListener server;
+  TempFile secret("not a raster, but bytes someone else wants kept");
+  const std::string geo = "<GeoTransform>0, 1, 0, 2, 0, -1</GeoTransform>";
+  TempFile rawBand("<VRTDataset rasterXSize=\"4\" rasterYSize=\"2\">" + geo +
+                       "<VRTRasterBand dataType=\"Byte\" band=\"1\" subClass=\"VRTRawRasterBand\">"
+                       "<SourceFilename relativeToVRT=\"0\">" + secret.path() +
+                       "</SourceFilename><ImageOffset>0</ImageOffset><PixelOffset>1"
+                       "</PixelOffset><LineOffset>4</LineOffset></VRTRasterBand></VRTDataset>",
+                   ".vrt");
+  TempFile remoteSource("<VRTDataset rasterXSize=\"4\" rasterYSize=\"2\">" + geo +
+                            "<VRTRasterBand dataType=\"Float64\" band=\"1\"><SimpleSource>"
+                            "<SourceFilename relativeToVRT=\"0\">/vsicurl/" +
+                            server.url("top.tif") +
+                            "</SourceFilename><SourceBand>1</SourceBand></SimpleSource>"
+                            "</VRTRasterBand></VRTDataset>",
+                        ".vrt");
+  TempFile wms("<GDAL_WMS><Service name=\"WMS\"><Version>1.1.1</Version><ServerUrl>" +
+                   server.url("wms?") +
+                   "</ServerUrl><Layers>top</Layers></Service><DataWindow><UpperLeftX>0"
+                   "</UpperLeftX><UpperLeftY>2</UpperLeftY><LowerRightX>4</LowerRightX>"
+                   "<LowerRightY>0</LowerRightY><SizeX>4</SizeX><SizeY>2</SizeY></DataWindow>"
+                   "<BandsCount>1</BandsCount></GDAL_WMS>\n",
+               ".xml");
+  TempFile png("\x89PNG\r\n\x1a\n", ".png");
+  const struct {
+    const char* what;
+    const std::string& path;
+    const char* driver;
+  } cases[] = {
+      {"a VRT whose raw band reads another file", rawBand.path(), "VRT driver (Virtual Raster)"},
+      {"a VRT whose source is a URL", remoteSource.path(), "VRT driver (Virtual Raster)"},
+      {"a WMS description", wms.path(), "WMS driver (OGC Web Map Service)"},
+      {"a PNG image", png.path(), "PNG driver (Portable Network Graphics)"},
+  };
+  for (const auto& c : cases) {
+    for (const bool network : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (network ? ", network allowed" : ""));
+      const GdalOpening opening = openGdalRaster(c.path, network);
+      EXPECT_EQ(opening.raster, nullptr);
+      EXPECT_EQ(opening.refusal, notRead(c.driver));
+      EXPECT_EQ(opening.failure, "");
+    }
+  }
+  EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(GdalRaster, MakesARequestOnlyWhenTheNetworkIsAllowed) {
+  LoopbackListener server;
+  const std::string path = "/vsicurl/" + server.url("top.tif");
+  EXPECT_EQ(openGdalRaster(path, false).raster, nullptr);
+  EXPECT_EQ(server.connections(), 0);
+  EXPECT_EQ(openGdalRaster(path, true).raster, nullptr);
+  EXPECT_GT(server.connections(), 0) << "the request the network allows was not made";
+}
+
+// Regression: GDAL's message went whole into the refusal, a remote server's
+// HTML page after a failed request included: 30 lines for one failure.
+TEST(GdalRaster, GdalsReasonIsTheFirstLineOfItsMessageWithoutControlBytesCutShort) {
+  const std::string brokenTiff("II*\0\x08\0\0\0\xff\xff", 10);
+  TempFile twoLines(brokenTiff, "-\x1b[1mbold\nsecond line.tif");
+  TempFile longName(brokenTiff, "-" + std::string(220, 'n') + ".tif");
+  const std::string cannot = "GDAL's GTiff driver (GeoTIFF) cannot open the file: ";
+  const std::string twoLinesFirst = twoLines.path().substr(0, twoLines.path().find('\n'));
+  const std::string longMessage =
+      longName.path() + ": TIFFReadDirectory:Failed to read directory at offset 8";
+  struct Case {
+    const char* what;
+    std::string path, failure;
+  };
+  const Case cases[] = {
+      {"a message of two lines, with an escape", twoLines.path(),
+       cannot + twoLinesFirst.substr(0, twoLinesFirst.find('\x1b')) + "?[1mbold"},
+      {"a message of more than 240 bytes", longName.path(),
+       cannot + longMessage.substr(0, 240) + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(openGdalRaster(c.path, false).failure, c.failure);
+  }
+  // The same when the pixels cannot be read: a grid cut short.
+  TempFile cut("ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n",
+               "\nsecond line.asc");
+  const auto grid = openGdalRaster(cut.path(), false).raster;
+  ASSERT_NE(grid, nullptr);
+  std::vector<NodeValue> out;
+  expectRefusal([&] { grid->readNodes({0, 1}, out); }, cut.path(), 0,
+                "GDAL cannot read pixels 0 to 1 of line 1: " +
+                    cut.path().substr(0, cut.path().find('\n')));
 }
 
 }  // namespace

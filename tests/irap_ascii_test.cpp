@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/endless_fifo.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
 #include "support/temp_file.h"
+#include "grid/irap/token_stream.h"
 
 namespace borehole {
 namespace {
@@ -173,6 +175,62 @@ TEST(IrapAscii, RefusesFewerValuesThanTheHeaderAnnouncesAtTheLastValue) {
     const auto grid = openAt(file.path(), buffers);
     std::vector<NodeValue> out;
     expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), c.line, c.message);
+  }
+}
+
+// Regression: an IRAP grid from a stream that never ends (blank lines after
+// its header, or one endless field) hung both programs.
+TEST(IrapAscii, RefusesEndlessStreamsAtTheirLimit) {
+  const struct {
+    const char* what;
+    std::string prefix, block;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"endless blank lines after the header", kHeader, std::string(65536, '\n'), 4,
+       "found more than 67108864 bytes of white space from line 4 on, and no field: reading "
+       "stopped there"},
+      {"endless spaces in the header", "-996 2\n", std::string(65536, ' '), 1,
+       "found more than 67108864 bytes of white space from line 1 on, and no field: reading "
+       "stopped there"},
+      {"one endless field among the values", std::string(kHeader) + "1 2\n3 ",
+       std::string(65536, '7'), 6,
+       "the field that starts on line 6 is longer than 1048576 bytes, far more than any "
+       "number needs"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", c.prefix, c.block);
+    expectRefusal(
+        [&] {
+          const auto grid = openAt(fifo.path(), buffers);
+          std::vector<NodeValue> out;
+          grid->readNodes({0}, out);
+        },
+        fifo.path(), c.line, c.message);
+  }
+}
+
+// A field longer than the stream's buffer reads as no number up to the limit.
+TEST(IrapAscii, AFieldOfExactlyTheLimitReadsAsNoNumberOneByteMoreIsRefused) {
+  ReadBuffers buffers;
+  for (const int64_t extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    const std::string field(static_cast<std::size_t>(kMaxTokenBytes + extra), '7');
+    TempFile file(std::string(kHeader) + "1 2\n" + field + " 4 5 6\n");
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    if (extra == 0) {
+      grid->readNodes({2, 3}, out);
+      ASSERT_EQ(out.size(), 2u);
+      EXPECT_FALSE(out[0].number);
+      EXPECT_EQ(out[1].value, 4);
+    } else {
+      expectRefusal([&] { grid->readNodes({3}, out); }, file.path(), 6,
+                    "the field that starts on line 6 is longer than 1048576 bytes, far more "
+                    "than any number needs");
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
+#include "support/loopback_listener.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -95,7 +96,7 @@ TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
   const std::string read =
       BOREHOLE_WITH_GDAL
           ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII "
-            "and the rasters GDAL opens (GeoTIFF, ESRI ASCII, ZMAP+, netCDF, ...)"
+            "and, through GDAL, GeoTIFF, ESRI ASCII, ZMAP+ and netCDF"
           : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII; "
             "rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
             "built without GDAL";
@@ -119,12 +120,56 @@ TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
 
 #if BOREHOLE_WITH_GDAL
 TEST(Detect, ABinaryFileThatGdalKnowsButCannotOpenIsRefusedWithItsReason) {
-  TempFile cut("\x89PNG\r\n\x1a\n");
+  TempFile cut(std::string("II*\0\x08\0\0\0\xff\xff", 10));
   ReadBuffers buffers;
   expectRefusal([&] { openGrid(cut.path(), buffers); }, cut.path(), 0,
-                "GDAL's PNG driver (Portable Network Graphics) cannot open the file: libpng: "
-                "Read Error");
+                "GDAL's GTiff driver (GeoTIFF) cannot open the file: " + cut.path() +
+                    ": TIFFReadDirectory:Failed to read directory at offset 8");
 }
+
+// Regression: a project could read any file's bytes through a VRT's raw
+// band, and make requests through a VRT's source or a WMS description.
+TEST(Detect, AFileOfAFormatGdalReadsButIsNotUsedIsRefusedNamingItsDriver) {
+  LoopbackListener server;
+  TempFile secret("bytes that no grid holds");
+  const std::string geo = "<VRTDataset rasterXSize=\"2\" rasterYSize=\"2\">"
+                          "<GeoTransform>0, 1, 0, 2, 0, -1</GeoTransform>";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* driver;
+  } cases[] = {
+      {"a VRT whose raw band reads another file",
+       geo + "<VRTRasterBand dataType=\"Byte\" band=\"1\" subClass=\"VRTRawRasterBand\">"
+             "<SourceFilename relativeToVRT=\"0\">" + secret.path() +
+             "</SourceFilename></VRTRasterBand></VRTDataset>\n",
+       "VRT driver (Virtual Raster)"},
+      {"a VRT whose source is on the network",
+       geo + "<VRTRasterBand dataType=\"Float64\" band=\"1\"><SimpleSource><SourceFilename>"
+             "/vsicurl/" + server.url("top.tif") +
+             "</SourceFilename></SimpleSource></VRTRasterBand></VRTDataset>\n",
+       "VRT driver (Virtual Raster)"},
+      {"a WMS description",
+       "<GDAL_WMS><Service name=\"WMS\"><ServerUrl>" + server.url("wms?") +
+           "</ServerUrl><Layers>top</Layers></Service></GDAL_WMS>\n",
+       "WMS driver (OGC Web Map Service)"},
+      {"a PNG image", "\x89PNG\r\n\x1a\n", "PNG driver (Portable Network Graphics)"},
+  };
+  for (const auto& c : cases) {
+    for (const bool network : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (network ? ", the network allowed" : ""));
+      TempFile file(c.text);
+      ReadBuffers buffers;
+      buffers.network = network;
+      expectRefusal([&] { openGrid(file.path(), buffers); }, file.path(), 0,
+                    std::string("GDAL's ") + c.driver +
+                        " knows the file, but the rasters read through GDAL are GeoTIFF, ESRI "
+                        "ASCII, ZMAP+ and netCDF: convert it with gdal_translate");
+    }
+  }
+  EXPECT_EQ(server.connections(), 0);
+}
+
 #else
 TEST(Detect, WithoutGdalATextRasterIsRefusedNamingTheOption) {
   ReadBuffers buffers;
@@ -135,6 +180,49 @@ TEST(Detect, WithoutGdalATextRasterIsRefusedNamingTheOption) {
                 "BOREHOLE_WITH_GDAL=OFF)");
 }
 #endif
+
+TEST(Detect, AGridOnTheNetworkIsReadThroughGdalOnlyWhenTheNetworkIsAllowed) {
+  LoopbackListener server;
+  const std::string url = server.url("top.tif");
+  const std::string only = "), and grids are read from the network only with --allow-network";
+  const struct {
+    std::string path;
+    std::string message;
+  } refused[] = {
+      {"/vsicurl/" + url, "the grid lies on the network (GDAL's /vsicurl/" + only},
+      {"/vsicurl_streaming/" + url, "the grid lies on the network (GDAL's /vsicurl_streaming/" + only},
+      {"/vsicurl?url=" + url, "the grid lies on the network (GDAL's /vsicurl/" + only},
+      {"/vsis3/bucket/top.tif", "the grid lies on the network (GDAL's /vsis3/" + only},
+      {"/vsizip//vsicurl/" + server.url("grids.zip") + "/top.tif",
+       "the grid lies on the network (GDAL's /vsicurl/" + only},
+      {"/vsigzip/{/vsiaz/container/top.tif.gz}", "the grid lies on the network (GDAL's /vsiaz/" + only},
+      // GDAL reads a path as virtual only from its start: these are local.
+      {"/vsizip/grids.zip/top.tif", "cannot open: No such file or directory"},
+      {"grids/vsicurl/top.tif", "cannot open: No such file or directory"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    expectRefusal([&] { openGrid(c.path, buffers); }, c.path, 0, c.message);
+  }
+  EXPECT_EQ(server.connections(), 0);
+#if BOREHOLE_WITH_GDAL
+  buffers.network = true;
+  try {
+    openGrid("/vsicurl/" + url, buffers);
+    ADD_FAILURE() << "a grid opened where nothing answers";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.message().rfind("GDAL cannot open the grid: ", 0), 0u) << e.message();
+    EXPECT_EQ(e.message().find('\n'), std::string::npos) << e.message();
+  }
+  EXPECT_GT(server.connections(), 0) << "the request the network allows was not made";
+#else
+  buffers.network = true;
+  expectRefusal([&] { openGrid("/vsicurl/" + url, buffers); }, "/vsicurl/" + url, 0,
+                "grids on the network are read through GDAL, and this build has none "
+                "(BOREHOLE_WITH_GDAL=OFF)");
+#endif
+}
 
 }  // namespace
 }  // namespace borehole

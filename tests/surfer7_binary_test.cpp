@@ -1,6 +1,7 @@
 #include "grid/binary/surfer7_binary.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -108,7 +109,14 @@ TEST(Surfer7Binary, SkipsSectionsItDoesNotKnowBySize) {
   section(longGrid, kDsrb, Bytes().i32(1).raw("more").str());
   section(longGrid, kGrid, gridBody({}) + "extra");
   section(longGrid, kData, dataBody(kSix));
+  Bytes sixteenth;
+  version(sixteenth, 1);
+  for (int k = 0; k < 7; ++k) section(sixteenth, kFlti, faults);
+  section(sixteenth, kGrid, gridBody({}));
+  for (int k = 0; k < 6; ++k) section(sixteenth, kFlti, "");
+  section(sixteenth, kData, dataBody(kSix));
   const Case cases[] = {{"a fault section before GRID", before.str()},
+                        {"DATA as the 16th section, the last one walked to", sixteenth.str()},
                         {"unknown sections between GRID and DATA and after", between.str()},
                         {"DSRB and GRID longer than their fields", longGrid.str()}};
   ReadBuffers buffers;
@@ -185,6 +193,14 @@ TEST(Surfer7Binary, RefusesLayoutsThatCannotServe) {
   version(cutSkip, 1);
   cutSkip.u32(kFlti).u32(1000).raw("only a few bytes");
   section(shortDsrb, kDsrb, "ab");
+  Bytes zeros, zerosAfterGrid, manyFaults;
+  version(zeros, 1).raw(std::string(200, '\0'));
+  version(zerosAfterGrid, 1);
+  section(zerosAfterGrid, kGrid, gridBody({})).raw(std::string(200, '\0'));
+  version(manyFaults, 2);
+  section(manyFaults, kGrid, gridBody({}));
+  for (int k = 0; k < 14; ++k) section(manyFaults, kFlti, "");
+  section(manyFaults, kData, dataBody(kSix));
   const Case cases[] = {
       {"unknown version", v3.str(), "unknown Surfer 7 version 3: versions 1 and 2 are read"},
       {"no GRID section", noGrid.str(), "the file ends after 23 bytes with no GRID section"},
@@ -205,6 +221,15 @@ TEST(Surfer7Binary, RefusesLayoutsThatCannotServe) {
        "1000 bytes"},
       {"DSRB too short for its version", shortDsrb.str(),
        "the DSRB section at byte 0 announces 2 bytes, fewer than the 4 of its version"},
+      {"zeros after DSRB: sections of 8 bytes", zeros.str(),
+       "the first 16 sections (bytes 0 to 131) hold no GRID section: found 'DSRB', "
+       "0x00000000 x 15, expected GRID and DATA among the first few"},
+      {"zeros after GRID", zerosAfterGrid.str(),
+       "the first 16 sections (bytes 0 to 203) hold no DATA section: found 'DSRB', 'GRID', "
+       "0x00000000 x 14, expected GRID and DATA among the first few"},
+      {"DATA as the 17th section", manyFaults.str(),
+       "the first 16 sections (bytes 0 to 203) hold no DATA section: found 'DSRB', 'GRID', "
+       "'FLTI' x 14, expected GRID and DATA among the first few"},
       {"rotated", withGrid(rotated, data),
        "the grid is rotated by 30 degrees (the GRID section's rotation): rotated grids are "
        "not read"},
@@ -270,6 +295,22 @@ TEST(Surfer7Binary, RefusesTheFixtureCutAtEveryByte) {
     TempFile file(bytes.substr(0, cut));
     expectRefusal([&] { openAt(file.path(), buffers); }, file.path(), 0, message);
   }
+}
+
+// Regression: a file of empty sections was walked 8 bytes a read: DSRB and
+// 16 MB of zeros took 6 s, a sparse file of 1 TB would have taken days.
+TEST(Surfer7Binary, AHugeFileOfEmptySectionsIsRefusedAfterItsFirstFew) {
+  Bytes dsrb;
+  version(dsrb, 1);
+  const std::string message =
+      "the first 16 sections (bytes 0 to 131) hold no GRID section: found 'DSRB', "
+      "0x00000000 x 15, expected GRID and DATA among the first few";
+  ReadBuffers buffers;
+  TempFile sparse(dsrb.str());
+  ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 40), 0) << "no sparse file of 1 TiB here";
+  expectRefusal([&] { openAt(sparse.path(), buffers); }, sparse.path(), 0, message);
+  PipeFile pipe(dsrb.str() + std::string(60000, '\0'));
+  expectRefusal([&] { openAt(pipe.path(), buffers); }, pipe.path(), 0, message);
 }
 
 TEST(Surfer7Binary, APipeCutInsideDataIsRefusedWhenItsValuesAreRead) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/expect_refusal.h"
+#include "support/endless_fifo.h"
 #include "support/get_grid.h"
 #include "grid/surfer_text/fields.h"
 #include "grid/surfer_text/header.h"
@@ -342,6 +343,10 @@ TEST(TextGridRefusals, BothReadersRefuseWithLineAndMessage) {
       {"a first line longer than 1 MiB",
        std::string(kMaxHeaderLineBytes + 1, 'x') + "\n3 2\n0 20\n100 110\n1 6\n1 2 3 4 5 6\n", 1,
        "line 1 is longer than 1048576 bytes, far too long for a line of a grid's header"},
+      {"blank lines of more than 4 MiB in the header",
+       "DSAA\n" + std::string(kMaxHeaderBlankBytes + 1, '\n') + "3 2\n0 20\n100 110\n1 6\n", 4194306,
+       "the header's blank lines hold more than 4194304 bytes by line 4194306, and no header "
+       "line with the number of columns and the number of rows yet: reading stopped there"},
       {"a blank line of spaces longer than 1 MiB",
        "DSAA\n3 2\n" + std::string(kMaxHeaderLineBytes + 1, ' ') + "\n0 20\n", 3,
        "line 3 is longer than 1048576 bytes, far too long for a line of a grid's header"},
@@ -390,8 +395,13 @@ TEST(TextGridRefusals, BothReadersRefuseWithLineAndMessage) {
 }
 
 TEST(TextGridRefusals, AHeaderLineOrAFieldOfExactlyTheLimitPasses) {
-  const std::string text = std::string(kMaxHeaderLineBytes, 'x') + "\n2 1\n0 1\n0 1\n0 1\n" +
-                           std::string(kMaxFieldBytes - 1, '0') + "7 8\n";
+  // And blank lines of 4 MiB in all: two of 1 MiB of spaces, then 2 MiB of
+  // empty lines, each byte counted with its line end.
+  const std::string spaces(kMaxHeaderLineBytes - 1, ' ');
+  const std::string blank = spaces + "\n" + spaces + "\n" + std::string(2 << 20, '\n');
+  ASSERT_EQ(blank.size(), kMaxHeaderBlankBytes);
+  const std::string text = std::string(kMaxHeaderLineBytes, 'x') + "\n2 1\n" + blank +
+                           "0 1\n0 1\n0 1\n" + std::string(kMaxFieldBytes - 1, '0') + "7 8\n";
   TempFile file(text, ".grd");
   loadWhole(file);
   const auto values = scanAll(file.path());
@@ -475,38 +485,106 @@ TEST(SurferTextScan, RefusesEndlessDevicesQuickly) {
   EXPECT_THROW(scanAll("/dev/urandom"), InputError);
 }
 
-// A writer that never stops: the header, then one endless field. The scan
-// refuses the field having read little more than the limit.
-TEST(SurferTextScan, RefusesAnEndlessFieldOnAStreamHavingReadLittle) {
-  const std::string path = TempFile("", ".fifo").path() + "-pipe";
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  // Opened for reading and writing, it never waits and keeps a writer there.
-  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  std::atomic<bool> stop{false};
-  std::atomic<long long> written{0};
-  std::thread writer([&] {
-    const std::string header = "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2\n3 ";
-    std::string block = header;
-    while (!stop) {
-      const ssize_t n = ::write(fd, block.data(), block.size());
-      if (n > 0) {
-        written += n;
-        block.erase(0, static_cast<std::size_t>(n));
-      } else if (errno == EAGAIN) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+std::string repeated(const std::string& unit, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += unit;
+  return text;
+}
+
+// Writers that never stop: the scan refuses each stream at its limit, having
+// read little more than that.
+TEST(SurferTextScan, RefusesEndlessStreamsHavingReadLittleMoreThanTheLimit) {
+  const std::string header = "DSAA\n2 2\n0 1\n0 1\n0 1\n";
+  const struct {
+    const char* what;
+    std::string prefix, block;
+    int line;
+    const char* message;
+    long long limit;
+  } cases[] = {
+      {"one endless field", header + "1 2\n3 ", std::string(4096, '7'), 7,
+       "the value field that starts on line 7 is longer than 1048576 bytes, far more than "
+       "any number needs",
+       4LL << 20},
+      // Regression: ( printf 'DSAA\n'; yes '' ) never ended.
+      {"endless blank lines in the header", "DSAA\n", std::string(65536, '\n'), 4194306,
+       "the header's blank lines hold more than 4194304 bytes by line 4194306, and no header "
+       "line with the number of columns and the number of rows yet: reading stopped there",
+       6LL << 20},
+      {"endless lines of spaces after a header line", "DSAA\n3 2\n", repeated("  \n", 20000),
+       1398104,
+       "the header's blank lines hold more than 4194304 bytes by line 1398104, and no header "
+       "line with the X of the first column and the X of the last column yet: reading "
+       "stopped there",
+       6LL << 20},
+      // Regression: a header followed by endless spaces never ended.
+      {"endless spaces after the header", header, std::string(65536, ' '), 6,
+       "found more than 67108864 bytes of spaces, commas and line breaks from line 6 on, and "
+       "no value: reading stopped there",
+       70LL << 20},
+      {"endless CR LF line ends between two values", header + "1 2\r\n\r\n",
+       repeated("\r\n", 32768), 6,
+       "found more than 67108864 bytes of spaces, commas and line breaks from line 6 on, and "
+       "no value: reading stopped there",
+       70LL << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", c.prefix, c.block);
+    expectRefusal([&] { scanAll(fifo.path()); }, fifo.path(), c.line, c.message);
+    EXPECT_LT(fifo.written(), c.limit);
+  }
+}
+
+// With a limit of 8 bytes, whatever the chunks and the threads: a run of 8
+// separators passes and one of 9 is refused at the line where it starts,
+// when it comes before the last value's field (also before a text that
+// ends too soon, as it comes first); a lone CR is a field and splits a run.
+TEST(SurferTextScan, ARunOfSeparatorsBeyondTheLimitIsRefusedWhereItStarts) {
+  const std::string h = "DSAA\n2 2\n0 1\n0 1\n0 1\n";  // the values start on line 6
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;             // 0: read
+    const char* message;  // "": the run's refusal
+  };
+  const Case cases[] = {
+      {"8 before the first value", h + "   ,\n\r\n 1 2 3 4\n", 0, ""},
+      {"9 before the first value", h + "   ,\n\r\n  1 2 3 4\n", 6, ""},
+      {"8 between two values, over line ends", h + "1 2\n\n\r\n , ,3 4", 0, ""},
+      {"9 between two values, over line ends", h + "1 2\n\n\r\n , , 3 4", 6, ""},
+      {"9 on a later line", h + "1\n2 \n\n\n\n\n\n\n\n3 4", 7, ""},
+      {"two runs of 8 around a lone CR", h + "1 2 \n      \r  \n     3\n", 0, ""},
+      {"9 after the last value starts", h + "1 2 3 4" + std::string(30, ' ') + "\n", 0, ""},
+      {"9 before a TAB that ends the text too soon", h + "1 2" + std::string(9, ' ') + "\t3 4",
+       6, ""},
+      {"9 at the end of a text too short", h + "1 2 3" + std::string(9, '\n'), 6, ""},
+      {"8 at the end of a text too short", h + "1 2 3" + std::string(8, '\n'), 13,
+       "found 3 values, the header announces 4 (2 columns x 2 rows)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".grd");
+    const std::string message =
+        *c.message ? c.message
+                   : "found more than 8 bytes of spaces, commas and line breaks from line " +
+                         std::to_string(c.line) + " on, and no value: reading stopped there";
+    for (const int threads : {1, 2}) {
+      for (std::size_t chunk = 1; chunk <= c.text.size() - h.size() + 1; ++chunk) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", chunk " + std::to_string(chunk));
+        ScanOptions options;
+        options.maxSeparatorBytes = 8;
+        options.threads = threads;
+        options.chunkBytes = chunk;
+        if (c.line == 0) {
+          EXPECT_EQ(scanAll(file.path(), options).size(), 4u);
+        } else {
+          expectRefusal([&] { scanAll(file.path(), options); }, file.path(), c.line, message);
+        }
+        if (HasFailure()) return;
       }
-      if (block.empty()) block.assign(4096, '7');
     }
-  });
-  expectRefusal([&] { scanAll(path); }, path, 7,
-                "the value field that starts on line 7 is longer than 1048576 bytes, far more "
-                "than any number needs");
-  stop = true;
-  writer.join();
-  ::close(fd);
-  ::unlink(path.c_str());
-  EXPECT_LT(written.load(), 4LL << 20);
+  }
 }
 
 // Counted by hand: where each field starts, its line, whether it holds a

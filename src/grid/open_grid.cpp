@@ -4,6 +4,7 @@
 
 #include "grid/grid_file.h"
 #include "grid/irap/irap_ascii.h"
+#include "grid/network_path.h"
 #include "grid/binary/surfer6_binary.h"
 #include "grid/binary/surfer7_binary.h"
 #include "grid/surfer_text/surfer_text.h"
@@ -57,10 +58,12 @@ std::string quoted(const std::string& head) {
 [[noreturn]] void refuseUnsupported(const GridFile& file) {
   std::string message = "unsupported grid format (starts with " + quoted(file.head()) +
                         "): the grids read are " + kOwnFormats;
-  message += BOREHOLE_WITH_GDAL
-                 ? " and the rasters GDAL opens (GeoTIFF, ESRI ASCII, ZMAP+, netCDF, ...)"
-                 : "; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, "
-                   "and this one was built without GDAL";
+#if BOREHOLE_WITH_GDAL
+  message += std::string(" and, through GDAL, ") + kGdalFormats;
+#else
+  message += "; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, "
+             "and this one was built without GDAL";
+#endif
   throw InputError(file.path(), 0, message);
 }
 
@@ -78,29 +81,62 @@ std::unique_ptr<GridSource> openText(GridFile file, ReadBuffers& buffers) {
   }
 }
 
+// A path that GDAL alone reads, from the network.
+std::unique_ptr<GridSource> openNetworkGrid(const std::string& path, const std::string& system,
+                                            const ReadBuffers& buffers) {
+  if (!buffers.network) {
+    throw InputError(path, 0,
+                     "the grid lies on the network (GDAL's " + system +
+                         "), and grids are read from the network only with --allow-network");
+  }
+#if BOREHOLE_WITH_GDAL
+  GdalOpening gdal = openWithGdal(path, true);
+  if (gdal.raster) return std::move(gdal.raster);
+  if (!gdal.failure.empty()) throw InputError(path, 0, gdal.failure);
+  if (!gdal.refusal.empty()) throw InputError(path, 0, gdal.refusal);
+  throw InputError(path, 0, "GDAL cannot open the grid: " + gdal.reason);
+#else
+  throw InputError(path, 0,
+                   "grids on the network are read through GDAL, and this build has none "
+                   "(BOREHOLE_WITH_GDAL=OFF)");
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers) {
+  const std::string system = networkFileSystem(path);
+  if (!system.empty()) return openNetworkGrid(path, system, buffers);
   GridFile file = GridFile::open(path);
   const std::string& head = file.head();
   if (startsWith(head, "DSAA")) return openSurferText(std::move(file), buffers);
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
   if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
-  std::string failure;
+  std::string failure, refusal;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
   // would be lost to the text reader.
   if (file.regular()) {
-    GdalOpening gdal = openWithGdal(path);
+    GdalOpening gdal = openWithGdal(path, buffers.network);
     if (gdal.raster) return std::move(gdal.raster);
     failure = gdal.failure;
+    refusal = gdal.refusal;
   }
 #endif
   // A text that GDAL cannot open, even one that a driver of GDAL knows the
-  // look of, is a Surfer text grid with a first line of its own.
-  if (looksLikeText(head)) return openText(std::move(file), buffers);
+  // look of, is a Surfer text grid with a first line of its own; unless it
+  // is not one either, and a driver that is not used knows it (a VRT).
+  if (looksLikeText(head)) {
+    if (refusal.empty()) return openText(std::move(file), buffers);
+    try {
+      return openText(std::move(file), buffers);
+    } catch (const InputError&) {
+      throw InputError(path, 0, refusal);
+    }
+  }
   if (!failure.empty()) throw InputError(path, 0, failure);
+  if (!refusal.empty()) throw InputError(path, 0, refusal);
   refuseUnsupported(file);
 }
 

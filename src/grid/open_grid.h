@@ -12,14 +12,19 @@ namespace borehole {
 // Opens the grid at path with the reader its content asks for:
 // - "DSAA": Surfer 6 text; "DSBB": Surfer 6 binary; "DSRB": Surfer 7 binary;
 //   a first field of -996: IRAP classic ASCII;
-// - any other regular file: whatever raster GDAL opens (when built with
-//   BOREHOLE_WITH_GDAL);
+// - any other regular file: a raster of kGdalFormats that GDAL opens (when
+//   built with BOREHOLE_WITH_GDAL);
 // - what is left and reads as text (no control bytes but white space in its
 //   first bytes): Surfer 6 text, whose first line may be anything.
-// Throws InputError when the file cannot be opened, when a binary file is of
-// a format GDAL knows but cannot open (with GDAL's reason), when no reader
-// takes it (naming what it starts with and the formats read), and whatever
-// the reader refuses. buffers must outlive the source.
+// A path on the network (networkFileSystem) goes to GDAL alone, when
+// buffers.network allows it.
+// Throws InputError when the file cannot be opened, when a path names the
+// network and buffers.network is not set, when a binary file is of a format
+// GDAL reads but cannot open (with GDAL's reason), when a file that no
+// reader takes is of a format that GDAL knows and does not read here (a
+// VRT: naming the driver), when no reader takes it (naming what it starts
+// with and the formats read), and whatever the reader refuses. buffers
+// must outlive the source.
 std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers);
 
 }  // namespace borehole

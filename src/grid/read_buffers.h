@@ -1,4 +1,6 @@
-// The memory a grid is streamed through, kept from one grid to the next.
+// What the readers of a stack of grids share: the memory a grid is streamed
+// through, kept from one grid to the next, the progress hook, and whether
+// grids may lie on the network.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,11 @@ public:
   // times a second, and once at the end of each grid) with the bytes of the
   // current grid read so far, from the thread that called readNodes.
   std::function<void(int64_t bytesRead)> progress;
+
+  // Whether a grid's path may name GDAL's network file systems (/vsicurl/,
+  // /vsis3/, ...), as --allow-network asks: else such a path is refused,
+  // and GDAL makes no request whatever a file names.
+  bool network = false;
 
 private:
   struct Free {

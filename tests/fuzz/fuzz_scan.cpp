@@ -1,6 +1,7 @@
 // libFuzzer target: the streaming scan against the whole-text reader on any
-// bytes. The first four bytes choose the chunk size, one thread or two, and
-// which nodes are asked for; the rest is the grid file.
+// bytes. The first four bytes choose the chunk size, one thread or two, a
+// small limit on runs of separators or the usual one, and which nodes are
+// asked for; the rest is the grid file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +13,12 @@
 #include <vector>
 
 #include "support/get_grid.h"
+#include "support/whole_text.h"
+#include "grid/surfer_text/fields.h"
+#include "grid/surfer_text/header.h"
 #include "grid/surfer_text/surfer_text.h"
 #include "core/input_error.h"
+#include "core/text_file.h"
 
 namespace {
 
@@ -67,6 +72,40 @@ Outcome whole(const char* text, std::size_t size) {
   return o;
 }
 
+// Where the scan's limit on runs of separators stops a text that the
+// whole-text reader takes (or finds too short), by a plain walk of its
+// values: the line where the first run of more than limit bytes starts,
+// before the last value's field and before the text's end; 0 when none.
+int longRunLine(const char* data, std::size_t size, std::size_t limit) {
+  TextBuffer text;
+  const TextInfo info = takeWholeText(data, size, text);
+  TextLines lines(text.data(), text.size(), info.cutAtTab ? info.tabLine : 0);
+  TextGridHeader header;
+  try {
+    header = readTextGridHeader(lines, gridPath());
+  } catch (const InputError&) {
+    return 0;
+  }
+  const uint64_t last = static_cast<uint64_t>(header.columns) * static_cast<uint64_t>(header.rows) - 1;
+  const char* t = text.data();
+  const std::size_t n = text.size();
+  uint64_t fields = 0;
+  std::size_t run = 0, runStart = 0;
+  bool afterSeparator = true;  // the header's last line ended with an LF
+  for (std::size_t p = lines.position(); p < n; ++p) {
+    if (separatesFields(t[p], p + 1 < n ? t[p + 1] : '\0')) {
+      if (run++ == 0) runStart = p;
+      if (run > limit) return lineAt(t, n, runStart);
+      afterSeparator = true;
+    } else {
+      if (afterSeparator && fields++ == last) return 0;
+      run = 0;
+      afterSeparator = false;
+    }
+  }
+  return 0;
+}
+
 void scan(const ScanOptions& options, std::size_t length, unsigned every, Outcome& o) {
   ReadBuffers buffers;
   std::unique_ptr<GridSource> source;
@@ -109,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScanOptions options;
   options.chunkBytes = 1 + (data[0] | data[2] << 8) % 300;
   options.threads = 1 + (data[1] & 1);
+  if (data[1] & 2) options.maxSeparatorBytes = 1 + (data[1] >> 2);
   // Every node, or every second, third ... sixth.
   const unsigned every = 1 + data[3] % 6;
   const char* text = reinterpret_cast<const char*>(data + 4);
@@ -119,6 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   Outcome expected = whole(text, length);
+  // The run comes before the end of a text too short; the header's refusals
+  // and the lattice's come before any run.
+  if (!expected.refused || startsWith(expected.message, "found ")) {
+    if (const int line = longRunLine(text, length, options.maxSeparatorBytes)) {
+      expected = {true,
+                  "found more than " + std::to_string(options.maxSeparatorBytes) +
+                      " bytes of spaces, commas and line breaks from line " +
+                      std::to_string(line) + " on, and no value: reading stopped there",
+                  line,
+                  {}};
+    }
+  }
   if (!expected.refused && every > 1) {
     std::vector<double> taken;
     for (std::size_t k = 0; k < expected.values.size(); k += every) taken.push_back(expected.values[k]);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "grid/binary/binary_reading.h"
 #include "core/input_error.h"
@@ -15,6 +17,11 @@ constexpr uint32_t kGrid = 0x44495247;
 constexpr uint32_t kData = 0x41544144;
 constexpr int kGridSize = 72;
 constexpr int kValueSize = 8;
+// A grid holds DSRB, GRID, DATA and perhaps a section of faults or two: a
+// file that has not reached DATA after this many sections is none, and
+// walking on through sections of 8 bytes (a file of zeros, a sparse file)
+// would take a read per 8 bytes of it.
+constexpr std::size_t kMaxSections = 16;
 
 const std::vector<BinaryField> kSectionHeader = {{"id", 4}, {"size", 4}};
 const std::vector<BinaryField> kVersion = {{"version", 4}};
@@ -83,6 +90,7 @@ private:
              ": versions 1 and 2 are read");
     }
     skipped_ = "'DSRB' section" + at(0) + ", which announces " + std::to_string(size) + " bytes";
+    found_.push_back(kDsrb);
     return 8 + int64_t{size};
   }
 
@@ -90,6 +98,7 @@ private:
   void walkSections(int64_t offset) {
     bool haveGrid = false;
     for (;;) {
+      if (found_.size() == kMaxSections) tooManySections(offset, haveGrid);
       char h[8];
       const std::size_t got = reader_.read(h, 8, offset);
       if (got == 0 || reader_.held() < offset) endedBefore(offset, haveGrid);
@@ -108,6 +117,7 @@ private:
       }
       skipped_ = idName(id) + " section" + at(offset) + ", which announces " +
                  std::to_string(size) + " bytes";
+      found_.push_back(id);
       offset = body + size;
     }
   }
@@ -118,6 +128,22 @@ private:
     const std::string ends = "the file ends after " + std::to_string(reader_.held()) + " bytes";
     if (reader_.held() < offset) refuse(ends + ", inside the " + skipped_);
     refuse(ends + " with no " + (haveGrid ? "DATA" : "GRID") + " section");
+  }
+
+  // The sections walked so far, as runs of the same id: "'DSRB', 0x00000000
+  // x 15".
+  [[noreturn]] void tooManySections(int64_t offset, bool haveGrid) const {
+    std::string list;
+    for (std::size_t k = 0; k < found_.size();) {
+      std::size_t run = 1;
+      while (k + run < found_.size() && found_[k + run] == found_[k]) ++run;
+      list += (list.empty() ? "" : ", ") + idName(found_[k]);
+      if (run > 1) list += " x " + std::to_string(run);
+      k += run;
+    }
+    refuse("the first " + std::to_string(kMaxSections) + " sections (bytes 0 to " +
+           std::to_string(offset - 1) + ") hold no " + (haveGrid ? "DATA" : "GRID") +
+           " section: found " + list + ", expected GRID and DATA among the first few");
   }
 
   void readGrid(int64_t body, uint32_t size) {
@@ -183,6 +209,7 @@ private:
   double blankValue_ = 0;
   int64_t dataOffset_ = 0;
   std::string skipped_;  // the last section passed over, as messages name it
+  std::vector<uint32_t> found_;  // the ids of the sections walked, in order
 };
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace borehole {
 // that ends inside a section header or the GRID fields (naming the field) or
 // inside a skipped section, a version other than 1 and 2, a GRID section
 // shorter than its fields or after another, a missing GRID or DATA section,
-// DATA before GRID, counts below 1 or beyond the 32-bit range, a spacing
+// a file whose first 16 sections hold no GRID or no DATA (naming the ones
+// found), DATA before GRID, counts below 1 or beyond the 32-bit range, a spacing
 // that is not positive, a rotation other than 0, a DATA size other than 8 *
 // nRow * nCol, a regular file that ends before the DATA section does, and a
 // lattice checkLattice refuses. readNodes refuses a pipe that ends before a

@@ -12,7 +12,7 @@
 namespace borehole {
 namespace {
 
-using OpenFunction = void (*)(const std::string& path, GdalOpening& out);
+using OpenFunction = void (*)(const std::string& path, bool network, GdalOpening& out);
 
 constexpr const char* kModule = "borehole_gdal.so";
 
@@ -53,7 +53,7 @@ Module load() {
       module.problem = "cannot load " + path + ": " + ::dlerror();
       return module;
     }
-    module.open = reinterpret_cast<OpenFunction>(::dlsym(handle, "borehole_open_gdal_raster"));
+    module.open = reinterpret_cast<OpenFunction>(::dlsym(handle, "borehole_gdal_open_raster"));
     if (module.open == nullptr) module.problem = path + " is not this program's GDAL module";
     return module;
   }
@@ -64,7 +64,7 @@ Module load() {
 
 }  // namespace
 
-GdalOpening openWithGdal(const std::string& path) {
+GdalOpening openWithGdal(const std::string& path, bool network) {
   static std::once_flag once;
   static Module module;
   std::call_once(once, [] { module = load(); });
@@ -72,7 +72,7 @@ GdalOpening openWithGdal(const std::string& path) {
     throw InputError(path, 0, "cannot read rasters through GDAL: " + module.problem);
   }
   GdalOpening opening;
-  module.open(path, opening);
+  module.open(path, network, opening);
   return opening;
 }
 

@@ -13,6 +13,6 @@ namespace borehole {
 // beside the program (its build folder) or from the library folder it is
 // installed in. Throws InputError(path, 0, ...) when the module cannot be
 // loaded, naming where it was looked for.
-GdalOpening openWithGdal(const std::string& path);
+GdalOpening openWithGdal(const std::string& path, bool network);
 
 }  // namespace borehole

@@ -4,12 +4,14 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <gdal.h>
+#include <gdal_priv.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/input_error.h"
@@ -21,6 +23,9 @@ namespace {
 // Nodes of a row this close share one read; a read spans at most kRun pixels.
 constexpr int32_t kGap = 16;
 constexpr int32_t kRun = 4096;
+
+// The most of GDAL's message a refusal quotes.
+constexpr std::size_t kReasonBytes = 240;
 
 // GDAL's messages go into refusals, never to standard error: one guard
 // around each call into GDAL (the handler stack is the thread's own).
@@ -34,9 +39,23 @@ public:
   QuietGdal(const QuietGdal&) = delete;
   QuietGdal& operator=(const QuietGdal&) = delete;
 
+  // GDAL's last message as one line of a refusal: a message may go on for
+  // lines (a server's HTML page after a failed request), hold control bytes
+  // (a path's, a server's) and run long.
   static std::string reason() {
     const char* message = CPLGetLastErrorMsg();
-    return message && *message ? message : "GDAL gives no reason";
+    std::string line;
+    for (const char* p = message ? message : ""; *p != '\0' && *p != '\n' && *p != '\r'; ++p) {
+      const auto u = static_cast<unsigned char>(*p);
+      line += u < 0x20 || u == 0x7f ? '?' : *p;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty()) return "GDAL gives no reason";
+    if (line.size() <= kReasonBytes) return line;
+    std::size_t cut = kReasonBytes;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+    return line.substr(0, cut) + "...";
   }
 };
 
@@ -58,26 +77,60 @@ private:
   bool hadOld_ = false;
 };
 
-// Every raster driver but those whose files our readers take.
+// The drivers of kGdalFormats that this GDAL has, for GDALOpenEx.
 const char* const* allowedDrivers() {
   static std::vector<const char*> names;
   static std::once_flag once;
   std::call_once(once, [] {
     GDALAllRegister();
-    const char* const ours[] = {"GSAG", "GSBG", "GS7BG", "XYZ"};
-    for (int k = 0; k < GDALGetDriverCount(); ++k) {
-      GDALDriverH driver = GDALGetDriver(k);
-      if (!GDALGetMetadataItem(driver, GDAL_DCAP_RASTER, nullptr)) continue;
-      const char* name = GDALGetDriverShortName(driver);
-      if (std::none_of(std::begin(ours), std::end(ours),
-                       [name](const char* o) { return std::strcmp(o, name) == 0; })) {
-        names.push_back(name);
-      }
+    for (const char* name : {"GTiff", "AAIGrid", "ZMap", "netCDF"}) {
+      if (GDALGetDriverByName(name)) names.push_back(name);
     }
     names.push_back(nullptr);
   });
   return names.data();
 }
+
+bool named(const char* const* names, const char* name) {
+  for (; *names; ++names) {
+    if (std::strcmp(*names, name) == 0) return true;
+  }
+  return false;
+}
+
+// The first other driver that knows the file by its look, asked only to
+// identify it: opening would make a driver read what the file names. Not
+// asked: the drivers of the Surfer files, which are our own readers' work,
+// and XYZ, which takes about any text (a text is a Surfer grid first).
+GDALDriver* otherDriverOf(const char* gdalPath) {
+  const char* const ours[] = {"GSAG", "GSBG", "GS7BG", "XYZ", nullptr};
+  GDALOpenInfo info(gdalPath, GDAL_OF_READONLY | GDAL_OF_RASTER);
+  GDALDriverManager* drivers = GetGDALDriverManager();
+  for (int k = 0; k < drivers->GetDriverCount(); ++k) {
+    GDALDriver* driver = drivers->GetDriver(k);
+    const char* name = driver->GetDescription();
+    if (!driver->GetMetadataItem(GDAL_DCAP_RASTER) || named(allowedDrivers(), name) ||
+        named(ours, name)) {
+      continue;
+    }
+    if (driver->pfnIdentify && driver->pfnIdentify(&info) > 0) return driver;
+  }
+  return nullptr;
+}
+
+// Unless the network is allowed: GDAL's network file systems take no name
+// at all, so that no request is made whatever reaches them.
+class NoNetwork {
+public:
+  explicit NoNetwork(bool network) {
+    if (!network) {
+      filename_.emplace("CPL_VSIL_CURL_ALLOWED_FILENAME", "");
+    }
+  }
+
+private:
+  std::optional<ScopedOption> filename_;
+};
 
 struct CloseDataset {
   void operator()(void* dataset) const { GDALClose(dataset); }
@@ -86,8 +139,8 @@ using Dataset = std::unique_ptr<void, CloseDataset>;
 
 class GdalRaster : public GridSource {
 public:
-  GdalRaster(const std::string& path, Dataset dataset)
-      : path_(path), dataset_(std::move(dataset)) {
+  GdalRaster(const std::string& path, Dataset dataset, bool network)
+      : path_(path), dataset_(std::move(dataset)), network_(network) {
     GDALDatasetH ds = dataset_.get();
     name_ = std::string(GDALGetDriverLongName(GDALGetDatasetDriver(ds))) + " (GDAL)";
     if (GDALGetRasterCount(ds) < 1) {
@@ -109,6 +162,9 @@ public:
 
   void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
     QuietGdal quiet;
+    // A driver may open what its file names only when pixels are read (as a
+    // VRT opens its sources).
+    NoNetwork lock(network_);
     out.clear();
     out.reserve(nodes.size());
     const int32_t ncols = lattice_.ncols;
@@ -192,6 +248,7 @@ private:
 
   std::string path_;
   Dataset dataset_;
+  bool network_;
   std::string name_;
   GDALRasterBandH band_ = nullptr;
   GridLattice lattice_;
@@ -202,30 +259,48 @@ private:
   std::vector<double> room_;
 };
 
+// The name GDAL is given: a relative path as "./path", which no driver
+// reads as a connection string ("NETCDF:...", "GTIFF_DIR:...") or a URL.
+std::string gdalPathOf(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : "./" + path;
+}
+
 }  // namespace
 
-GdalOpening openGdalRaster(const std::string& path) {
+GdalOpening openGdalRaster(const std::string& path, bool network) {
   const char* const* allowed = allowedDrivers();
+  const std::string gdalPath = gdalPathOf(path);
   QuietGdal quiet;
+  NoNetwork lock(network);
   // The ZMAP+ header gives node positions; ESRI ASCII text holds doubles.
   ScopedOption point("ZMAP_PIXEL_IS_POINT", "TRUE");
   ScopedOption exact("AAIGRID_DATATYPE", "Float64");
-  Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed,
+  Dataset dataset(GDALOpenEx(gdalPath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed,
                              nullptr, nullptr));
-  if (!dataset) {
-    const std::string reason = QuietGdal::reason();
-    GDALDriverH driver = GDALIdentifyDriverEx(path.c_str(), GDAL_OF_RASTER, allowed, nullptr);
-    if (!driver) return {};
-    return {nullptr, std::string("GDAL's ") + GDALGetDriverShortName(driver) + " driver (" +
-                         GDALGetDriverLongName(driver) + ") cannot open the file: " + reason};
+  GdalOpening opening;
+  if (dataset) {
+    opening.raster = std::make_unique<GdalRaster>(path, std::move(dataset), network);
+    return opening;
   }
-  return {std::make_unique<GdalRaster>(path, std::move(dataset)), ""};
+  opening.reason = QuietGdal::reason();
+  if (GDALDriverH driver =
+          GDALIdentifyDriverEx(gdalPath.c_str(), GDAL_OF_RASTER, allowed, nullptr)) {
+    opening.failure = std::string("GDAL's ") + GDALGetDriverShortName(driver) + " driver (" +
+                      GDALGetDriverLongName(driver) + ") cannot open the file: " + opening.reason;
+  } else if (GDALDriver* other = otherDriverOf(gdalPath.c_str())) {
+    opening.refusal = std::string("GDAL's ") + other->GetDescription() + " driver (" +
+                      other->GetMetadataItem(GDAL_DMD_LONGNAME) +
+                      ") knows the file, but the rasters read through GDAL are " +
+                      kGdalFormats + ": convert it with gdal_translate";
+  }
+  return opening;
 }
 
 }  // namespace borehole
 
-// The entry of the GDAL module (see gdal_loader.h), found by name.
-extern "C" __attribute__((visibility("default"))) void borehole_open_gdal_raster(
-    const std::string& path, borehole::GdalOpening& out) {
-  out = borehole::openGdalRaster(path);
+// The entry of the GDAL module (see gdal_loader.h), found by name; a module
+// of another version has another name.
+extern "C" __attribute__((visibility("default"))) void borehole_gdal_open_raster(
+    const std::string& path, bool network, borehole::GdalOpening& out) {
+  out = borehole::openGdalRaster(path, network);
 }

@@ -1,7 +1,10 @@
 #include "grid/irap/token_stream.h"
 
+#include <climits>
 #include <cstring>
+#include <string>
 
+#include "core/input_error.h"
 #include "core/number.h"
 
 namespace borehole {
@@ -27,15 +30,35 @@ bool TokenStream::fill() {
   return got > 0;
 }
 
+void TokenStream::checkRun() const {
+  const int64_t bytes = base_ + static_cast<int64_t>(pos_) - runStart_;
+  if (skipping_ && bytes > kMaxTokenBytes) {
+    throw InputError(file_.path(), runLine_,
+                     "the field that starts on line " + std::to_string(runLine_) +
+                         " is longer than " + std::to_string(kMaxTokenBytes) +
+                         " bytes, far more than any number needs");
+  }
+  if (!skipping_ && bytes > kMaxSpaceBytes) {
+    throw InputError(file_.path(), runLine_,
+                     "found more than " + std::to_string(kMaxSpaceBytes) +
+                         " bytes of white space from line " + std::to_string(runLine_) +
+                         " on, and no field: reading stopped there");
+  }
+}
+
 bool TokenStream::next(Token& token) {
   for (;;) {
     while (pos_ < end_ && (skipping_ ? !isNumberSpace(buffer_[pos_]) : isNumberSpace(buffer_[pos_]))) {
-      if (buffer_[pos_] == '\n') ++line_;
+      // A line count that cannot pass what a message's line holds.
+      if (buffer_[pos_] == '\n' && line_ < INT_MAX) ++line_;
       ++pos_;
     }
+    checkRun();
     if (pos_ < end_ && !skipping_) break;
     if (pos_ < end_) {
       skipping_ = false;  // the long token's end: go on to the separators
+      runStart_ = base_ + static_cast<int64_t>(pos_);
+      runLine_ = line_;
       continue;
     }
     if (!fill()) return false;
@@ -47,6 +70,8 @@ bool TokenStream::next(Token& token) {
     if (p < end_) break;
     if (pos_ == 0 && end_ == size_) {
       cut = skipping_ = true;
+      runStart_ = base_;
+      runLine_ = line_;
       break;
     }
     const std::size_t done = p - pos_;
@@ -58,6 +83,10 @@ bool TokenStream::next(Token& token) {
   }
   token = {buffer_ + pos_, p - pos_, base_ + static_cast<int64_t>(pos_), line_, cut};
   pos_ = p;
+  if (!skipping_) {
+    runStart_ = base_ + static_cast<int64_t>(pos_);
+    runLine_ = line_;
+  }
   return true;
 }
 

@@ -17,6 +17,11 @@ struct Token {
   bool cut = false;    // longer than the buffer: text holds its start only
 };
 
+// No number needs a longer field, and no grid a longer run of white space
+// between two: a stream that goes on without end is refused at these.
+constexpr int64_t kMaxTokenBytes = int64_t{1} << 20;
+constexpr int64_t kMaxSpaceBytes = int64_t{64} << 20;
+
 // Splits the file at runs of white space (space, TAB, LF, VT, FF, CR).
 class TokenStream {
 public:
@@ -28,7 +33,8 @@ public:
   void useBuffer(char* buffer, std::size_t size);
 
   // The next token; false at the end of the file. Throws InputError when the
-  // file cannot be read.
+  // file cannot be read, and at the line where it starts, when a token is
+  // longer than kMaxTokenBytes or a run of white space than kMaxSpaceBytes.
   bool next(Token& token);
 
   // The line the stream has reached.
@@ -36,6 +42,7 @@ public:
 
 private:
   bool fill();  // moves the unread bytes to the front, reads more
+  void checkRun() const;  // of the white space or the token being skipped
 
   GridFile& file_;
   char* buffer_ = nullptr;
@@ -44,6 +51,10 @@ private:
   int64_t base_ = 0;               // the file offset of buffer_[0]
   int line_ = 1;
   bool skipping_ = false;  // inside a token too long for the buffer
+  // Where the run of white space, or the token being skipped, began: its
+  // offset and line.
+  int64_t runStart_ = 0;
+  int runLine_ = 1;
 };
 
 }  // namespace borehole

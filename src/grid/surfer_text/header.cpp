@@ -58,6 +58,8 @@ public:
       const HeaderLines::Status status = take(line_);
       if (status == HeaderLines::Status::none) throw endsBefore(h);
       if (!blank(text_)) break;
+      blankBytes_ += text_.size() + (status == HeaderLines::Status::line ? 1 : 0);
+      if (blankBytes_ > kMaxHeaderBlankBytes) throw tooManyBlank(h);
       if (status == HeaderLines::Status::lastLine) throw endsBefore(h);
     }
     HeaderLine hl;
@@ -119,9 +121,19 @@ private:
     return InputError(path_, line_, "the file ends before " + what);
   }
 
+  InputError tooManyBlank(int h) const {
+    return InputError(path_, line_,
+                      "the header's blank lines hold more than " +
+                          std::to_string(kMaxHeaderBlankBytes) + " bytes by line " +
+                          std::to_string(line_) + ", and no header line with the " +
+                          kHeaderNames[h][0] + " and the " + kHeaderNames[h][1] +
+                          " yet: reading stopped there");
+  }
+
   HeaderLines& lines_;
   const std::string& path_;
   std::string text_;
+  std::size_t blankBytes_ = 0;
   int line_ = 1;
   int loneCrLine_ = 0;
   uint64_t lineEnds_ = 0;

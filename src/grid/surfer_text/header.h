@@ -16,6 +16,9 @@ namespace borehole {
 // No line of a header needs more bytes than this; a longer one (line 1 and
 // blank lines included) is refused, so an endless input stops early.
 constexpr std::size_t kMaxHeaderLineBytes = std::size_t{1} << 20;
+// Nor does a header need more than this of blank lines (their bytes, and
+// one for each line end): an endless stream of them is refused here.
+constexpr std::size_t kMaxHeaderBlankBytes = std::size_t{4} << 20;
 
 struct TextGridHeader {
   int32_t columns = 0, rows = 0;
@@ -62,7 +65,9 @@ private:
 };
 
 // Reads the header from lines. Throws InputError(path, line, ...) when a
-// line is longer than kMaxHeaderLineBytes, when the text ends before a
+// line is longer than kMaxHeaderLineBytes, when its blank lines hold more
+// than kMaxHeaderBlankBytes (at the line that passes it), when the text ends
+// before a
 // header line (saying so when it ends at a TAB or when its lines end with
 // a lone CR), when a header line lacks one of its numbers, when a count is
 // negative or beyond the 32-bit range, and when the node count is beyond

@@ -2,20 +2,22 @@
 
 #include "grid/surfer_text/fields.h"
 #include "grid/too_few_values.h"
+#include "core/input_error.h"
 
 namespace borehole {
 
 ValueChain::ValueChain(const ValueSection& section, const std::vector<int32_t>& nodes,
-                       NodeValue* out, int32_t* lines)
+                       NodeValue* out, int32_t* lines, uint64_t maxSeparators)
     : section_(section), nodes_(nodes), out_(out), lines_(lines),
       lastField_(static_cast<uint64_t>(section.columns) * static_cast<uint64_t>(section.rows) - 1),
-      lineEnds_(section.lineEnds) {}
+      lineEnds_(section.lineEnds), maxSeparators_(maxSeparators) {}
 
 ChunkShare ValueChain::take(const ChunkText& chunk, const ChunkTally& tally) {
   ChunkShare share;
   share.from = share.to = nextSlot_;
   if (open_.active && !runIn(chunk, tally)) return share;
   if (ended_) return share;
+  measureSeparators(chunk, tally);
   share.firstField = fields_;
   share.lineEnds = lineEnds_;
   fields_ += tally.fields;
@@ -68,6 +70,46 @@ void ValueChain::open(const ChunkText& chunk, const ChunkTally& tally, ChunkShar
     open_.slot = static_cast<long>(--share.to);
     open_.text.assign(chunk.data + at.start, open_.length);
   }
+}
+
+// The runs of separators that cross the chunk's edges, before the last
+// node's field starts: the one the chunk begins with (going on from the
+// chunks before, or after the field that runs in), up to its first field or
+// the text's end, and the one it ends with, which the next chunk goes on.
+// Called before the chunk's counts are added.
+void ValueChain::measureSeparators(const ChunkText& chunk, const ChunkTally& tally) {
+  const char* const d = chunk.data;
+  std::size_t p = tally.leading;
+  if (runStart_ < 0) {
+    runStart_ = chunk.offset + static_cast<int64_t>(p);
+    runLineEnds_ = lineEnds_;
+  }
+  if (tally.fields == 0) {
+    checkSeparators(chunk.offset + static_cast<int64_t>(tally.end));
+    return;
+  }
+  while (separatesFields(d[p], d[p + 1])) ++p;
+  checkSeparators(chunk.offset + static_cast<int64_t>(p));
+  runStart_ = -1;
+  // Nothing after the start of the last node's field counts.
+  if (fields_ + tally.fields > lastField_ || tally.runsOut) return;
+  std::size_t q = tally.end;
+  uint64_t lineEnds = 0;
+  while (q > 0 && separatesFields(d[q - 1], d[q])) lineEnds += d[--q] == '\n';
+  if (q == tally.end) return;
+  runStart_ = chunk.offset + static_cast<int64_t>(q);
+  runLineEnds_ = lineEnds_ + tally.lineEnds - lineEnds;
+  checkSeparators(chunk.offset + static_cast<int64_t>(tally.end));
+}
+
+// The run going on reaches end.
+void ValueChain::checkSeparators(int64_t end) const {
+  if (static_cast<uint64_t>(end - runStart_) <= maxSeparators_) return;
+  throw InputError(section_.path, lineNumber(runLineEnds_),
+                   "found more than " + std::to_string(maxSeparators_) +
+                       " bytes of spaces, commas and line breaks from line " +
+                       std::to_string(lineNumber(runLineEnds_)) +
+                       " on, and no value: reading stopped there");
 }
 
 // At the last line that holds anything: an LF that ends the text ends a line

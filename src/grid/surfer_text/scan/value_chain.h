@@ -1,7 +1,8 @@
 // The chunks of a text grid's values taken in the text's order, each by its
 // tally: the counts carried from one to the next, the field that crosses
 // from one into the next, and every rule that judges the text as a whole
-// (too few values, a field too long, the text's end at a TAB). The fields
+// (too few values, a field too long, a run of separators too long, the
+// text's end at a TAB). The fields
 // that lie inside a chunk are left to whoever holds it.
 #pragma once
 
@@ -37,14 +38,17 @@ struct ChunkShare {
 class ValueChain {
 public:
   // nodes: ascending, each below columns x rows; out and lines: one per node.
+  // maxSeparators: the longest run of separators allowed before the last
+  // node's field, at least the chunks' size (a run that lies inside a chunk,
+  // between two of its fields, is then never too long, and is not measured).
   ValueChain(const ValueSection& section, const std::vector<int32_t>& nodes, NodeValue* out,
-             int32_t* lines);
+             int32_t* lines, uint64_t maxSeparators);
 
   // Takes the next chunk in order. Throws InputError when the text holds
-  // too few values or a field longer than kMaxFieldBytes before the last
-  // node's end. Converts the wanted field that runs in from the chunks
-  // before, keeps the one that runs on, and returns the rest of the
-  // chunk's.
+  // too few values, a field longer than kMaxFieldBytes or a run of more
+  // than maxSeparators separators before the last node's field. Converts
+  // the wanted field that runs in from the chunks before, keeps the one
+  // that runs on, and returns the rest of the chunk's.
   ChunkShare take(const ChunkText& chunk, const ChunkTally& tally);
 
   // Whether the last node's field has ended: no chunk after is needed.
@@ -68,6 +72,8 @@ private:
 
   bool runIn(const ChunkText& chunk, const ChunkTally& tally);
   void open(const ChunkText& chunk, const ChunkTally& tally, ChunkShare& share);
+  void measureSeparators(const ChunkText& chunk, const ChunkTally& tally);
+  void checkSeparators(int64_t end) const;
   [[noreturn]] void tooFew(const ChunkText& chunk, const ChunkTally& tally) const;
 
   const ValueSection& section_;
@@ -80,6 +86,11 @@ private:
   std::size_t nextSlot_ = 0;
   OpenField open_;
   bool ended_ = false;
+  uint64_t maxSeparators_;
+  // The run of separators that goes on at the end of the chunks taken: its
+  // offset (-1 when they end inside a field) and the LFs before it.
+  int64_t runStart_ = -1;
+  uint64_t runLineEnds_ = 0;
 };
 
 }  // namespace borehole

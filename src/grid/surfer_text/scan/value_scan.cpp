@@ -36,17 +36,23 @@ private:
   std::chrono::steady_clock::time_point last_;
 };
 
+std::size_t maxSeparators(const ScanOptions& options) {
+  return std::max<std::size_t>(options.maxSeparatorBytes, 1);
+}
+
 class Scan {
 public:
   Scan(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
        const ScanOptions& options, const std::vector<int32_t>& nodes, NodeValue* out,
        int32_t* lines)
-      // A chunk no larger than the longest field: a field that lies inside
-      // one is never too long, so only those that cross chunks are measured.
+      // A chunk no larger than the longest field or run of separators: one
+      // that lies inside a chunk is never too long, so only those that cross
+      // chunks are measured.
       : file_(file), buffers_(buffers), options_(options),
         reader_(file, section.offset, section.byteBefore, section.prefix,
-                std::clamp<std::size_t>(options.chunkBytes, 1, kMaxFieldBytes)),
-        chain_(section, nodes, out, lines) {}
+                std::clamp<std::size_t>(options.chunkBytes, 1,
+                                        std::min(kMaxFieldBytes, maxSeparators(options)))),
+        chain_(section, nodes, out, lines, maxSeparators(options)) {}
 
   void run();
 

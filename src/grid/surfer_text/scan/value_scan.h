@@ -23,13 +23,18 @@ struct ScanOptions {
   std::size_t chunkBytes = std::size_t{1} << 20;  // taken within 1 ... 1 MiB
   int64_t parallelMinBytes = int64_t{8} << 20;    // fewer bytes of values: one thread
   int threads = 0;  // 1 or 2: that many for a regular file, whatever its size; 0: by the size
+  // The longest run of separators allowed between two values (and before
+  // the first): no grid needs more, and an endless stream of spaces or blank
+  // lines stops here. Chunks are no larger.
+  std::size_t maxSeparatorBytes = std::size_t{64} << 20;
 };
 
 // Reads the values of nodes (ascending, without repeats, each below columns
 // x rows) from file into out, one per node, and the line of each into
 // lines. Throws InputError when the file cannot be read, when a value field
-// up to the last node's is longer than kMaxFieldBytes, or when the text
-// holds fewer values than columns x rows.
+// up to the last node's is longer than kMaxFieldBytes or a run of separators
+// before it longer than options.maxSeparatorBytes, or when the text holds
+// fewer values than columns x rows.
 void scanValues(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
                 const ScanOptions& options, const std::vector<int32_t>& nodes,
                 std::vector<NodeValue>& out, std::vector<int32_t>& lines);
