@@ -428,13 +428,14 @@ TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
 namespace borehole {
 namespace {
 
-// One 4 x 3 grid in five formats: the node-registered ones share a lattice
+// One 4 x 3 grid in six formats: the node-registered ones share a lattice
 // and the cell rule; the raster takes the pixel that holds the location.
 TEST(ReadBorehole, AStackMixingFormatsReadsEachByItsOwnRules) {
   const Project table = loadProject("formats/mixed.prj");
   const Borehole b = readBorehole(table, {{1250, 2150}, {1110, 2090}});
   const LocationColumn corner = b.columnAt({1250, 2150});
-  for (int k = 0; k < 4; ++k) {
+  ASSERT_EQ(corner.slices.size(), 6u);
+  for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(b.slices[static_cast<std::size_t>(k)].path);
     EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].cell->nodeIndex, 11);
     EXPECT_EQ(corner.slices[static_cast<std::size_t>(k)].value, 33.25);
@@ -442,8 +443,8 @@ TEST(ReadBorehole, AStackMixingFormatsReadsEachByItsOwnRules) {
   }
   // Y 2150 is the edge between the pixels centred on 2100 and 2200; a
   // pixel holds its top edge, so the row at 2100.
-  EXPECT_EQ(corner.slices[4].cell->nodeIndex, 7);
-  EXPECT_EQ(corner.slices[4].value, 23.8);
+  EXPECT_EQ(corner.slices[5].cell->nodeIndex, 7);
+  EXPECT_EQ(corner.slices[5].value, 23.8);
   // Node 5 is blank in every format, by each format's own rule.
   const LocationColumn blank = b.columnAt({1110, 2090});
   for (const SliceAt& s : blank.slices) {

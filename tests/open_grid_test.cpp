@@ -29,6 +29,7 @@ TEST(Detect, KnowsEachFormatByItsContentNotItsName) {
       {"surfer6.grd", "Surfer 6 binary", 10.1f},
       {"surfer7.grd", "Surfer 7 binary", 10.1},
       {"irap.irap", "IRAP classic ASCII", 10.1},
+      {"irap_binary.gri", "IRAP binary", 10.1f},
 #if BOREHOLE_WITH_GDAL
       {"geotiff.tif", "GeoTIFF (GDAL)", 10.1},
       {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)", 10.1},
@@ -95,9 +96,9 @@ TEST(Detect, APipeIsKnownByItsFirstBytesToo) {
 TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
   const std::string read =
       BOREHOLE_WITH_GDAL
-          ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII "
+          ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary "
             "and, through GDAL, GeoTIFF, ESRI ASCII, ZMAP+ and netCDF"
-          : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII; "
+          : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary; "
             "rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
             "built without GDAL";
   const struct {

@@ -4,6 +4,7 @@
 
 #include "grid/grid_file.h"
 #include "grid/irap/irap_ascii.h"
+#include "grid/irap/irap_binary.h"
 #include "grid/network_path.h"
 #include "grid/binary/surfer6_binary.h"
 #include "grid/binary/surfer7_binary.h"
@@ -17,9 +18,14 @@
 namespace borehole {
 namespace {
 
-const char kOwnFormats[] = "Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII";
+const char kOwnFormats[] = "Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary";
 
 bool startsWith(const std::string& head, const char* tag) { return head.rfind(tag, 0) == 0; }
+
+// IRAP binary's first record, big-endian: its length 32, then -996.
+bool startsAsIrapBinary(const std::string& head) {
+  return head.compare(0, 8, std::string("\x00\x00\x00\x20\xff\xff\xfc\x1c", 8)) == 0;
+}
 
 // The first field of the text, as IRAP begins: "-996" then white space.
 bool firstFieldIsIrap(const std::string& head) {
@@ -113,6 +119,7 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
   if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
+  if (startsAsIrapBinary(head)) return openIrapBinary(std::move(file), buffers);
   std::string failure, refusal;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,

@@ -1,4 +1,4 @@
-// libFuzzer target: the Surfer 6 and Surfer 7 binary readers on any bytes,
+// libFuzzer target: the Surfer 6, Surfer 7 and IRAP binary readers on any bytes,
 // read from an in-memory file. A grid that opens has every value in its
 // file: reading its first, its last and nodes between must succeed.
 #include <sys/mman.h>
@@ -13,6 +13,7 @@
 
 #include "grid/binary/surfer6_binary.h"
 #include "grid/binary/surfer7_binary.h"
+#include "grid/irap/irap_binary.h"
 #include "core/input_error.h"
 
 namespace {
@@ -34,9 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<borehole::GridSource> grid;
   try {
     borehole::GridFile file = borehole::GridFile::open(path);
-    const bool six = size >= 4 && std::memcmp(data, "DSBB", 4) == 0;
-    grid = six ? borehole::openSurfer6Binary(std::move(file), buffers)
-               : borehole::openSurfer7Binary(std::move(file), buffers);
+    // IRAP binary's first record: its length 32, then -996, big-endian.
+    static const unsigned char irap[] = {0, 0, 0, 32, 0xff, 0xff, 0xfc, 0x1c};
+    if (size >= 4 && std::memcmp(data, "DSBB", 4) == 0) {
+      grid = borehole::openSurfer6Binary(std::move(file), buffers);
+    } else if (size >= 8 && std::memcmp(data, irap, 8) == 0) {
+      grid = borehole::openIrapBinary(std::move(file), buffers);
+    } else {
+      grid = borehole::openSurfer7Binary(std::move(file), buffers);
+    }
   } catch (const borehole::InputError&) {
   }
   if (grid) {

@@ -49,24 +49,39 @@ void refuseCutFields(const ByteReader& reader, int64_t offset, std::size_t got,
 void readNodeValues(ByteReader& reader, ReadBuffers& buffers, const ValueLayout& layout,
                     const std::vector<int32_t>& nodes, std::vector<NodeValue>& out,
                     const std::function<std::string(int64_t)>& tooShort) {
+  const int64_t size = layout.valueSize;
+  readNodeValuesAt(
+      reader, buffers, layout.valueSize, layout.decode,
+      [&](int32_t k) { return layout.offset + k * size; }, nodes, out, tooShort);
+}
+
+void readNodeValuesAt(ByteReader& reader, ReadBuffers& buffers, int valueSize,
+                      double (*decode)(const char*),
+                      const std::function<int64_t(int32_t)>& offsetOf,
+                      const std::vector<int32_t>& nodes, std::vector<NodeValue>& out,
+                      const std::function<std::string(int64_t)>& tooShort) {
   out.clear();
   out.reserve(nodes.size());
-  const auto size = static_cast<int64_t>(layout.valueSize);
-  const int64_t perRun = static_cast<int64_t>(kRunBytes) / size;
+  const auto size = static_cast<int64_t>(valueSize);
   char* room = buffers.get(0, kRunBytes);
   std::size_t k = 0;
   while (k < nodes.size()) {
-    const int64_t first = nodes[k];
+    const int64_t offset = offsetOf(nodes[k]);
     std::size_t last = k;
-    while (last + 1 < nodes.size() && nodes[last + 1] - first < perRun) ++last;
-    const int64_t offset = layout.offset + first * size;
-    const auto wanted = static_cast<std::size_t>((nodes[last] - first + 1) * size);
+    int64_t end = offset + size;
+    while (last + 1 < nodes.size()) {
+      const int64_t next = offsetOf(nodes[last + 1]) + size;
+      if (next - offset > static_cast<int64_t>(kRunBytes)) break;
+      end = next;
+      ++last;
+    }
+    const auto wanted = static_cast<std::size_t>(end - offset);
     const std::size_t got = reader.read(room, wanted, offset);
     if (got < wanted) {
       throw InputError(reader.path(), 0, tooShort(reader.held()));
     }
     for (; k <= last; ++k) {
-      const double value = layout.decode(room + (nodes[k] - first) * size);
+      const double value = decode(room + (offsetOf(nodes[k]) - offset));
       out.push_back({value, true, -1});
     }
   }

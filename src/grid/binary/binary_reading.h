@@ -1,4 +1,4 @@
-// What the binary grid readers share: little-endian fields, a file read at
+// What the binary grid readers share: little- and big-endian fields, a file read at
 // ascending offsets (by offset in a regular file, by reading on in a pipe),
 // a header read field by field so that a cut file is refused naming the
 // field it ends in, and the values of wanted nodes read in runs.
@@ -33,6 +33,18 @@ inline double float32At(const char* p) {
 inline double float64At(const char* p) {
   const uint64_t bits = uint64_t{uint32At(p)} | uint64_t{uint32At(p + 4)} << 32;
   double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+inline uint32_t uint32BigAt(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+}
+inline int32_t int32BigAt(const char* p) { return static_cast<int32_t>(uint32BigAt(p)); }
+inline double float32BigAt(const char* p) {
+  const uint32_t bits = uint32BigAt(p);
+  float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
@@ -89,5 +101,13 @@ struct ValueLayout {
 void readNodeValues(ByteReader& reader, ReadBuffers& buffers, const ValueLayout& layout,
                     const std::vector<int32_t>& nodes, std::vector<NodeValue>& out,
                     const std::function<std::string(int64_t)>& tooShort);
+// The same for values that do not lie end to end (records with markers
+// between them): node k's valueSize bytes at offsetOf(k), which must grow
+// with k.
+void readNodeValuesAt(ByteReader& reader, ReadBuffers& buffers, int valueSize,
+                      double (*decode)(const char*),
+                      const std::function<int64_t(int32_t)>& offsetOf,
+                      const std::vector<int32_t>& nodes, std::vector<NodeValue>& out,
+                      const std::function<std::string(int64_t)>& tooShort);
 
 }  // namespace borehole

@@ -1,14 +1,13 @@
 #include "grid/irap/irap_ascii.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
+#include "grid/irap/irap_header.h"
 #include "grid/irap/token_stream.h"
 #include "grid/too_few_values.h"
 #include "core/input_error.h"
 #include "core/number.h"
-#include "core/text_format.h"
 
 namespace borehole {
 namespace {
@@ -128,32 +127,20 @@ private:
     if (lattice_.ncols < 1 || lattice_.nrows < 1 || lattice_.nodeCount() > INT32_MAX) {
       checkLattice(lattice_, file_.path(), fieldLines_[lattice_.ncols < 1 ? nx : ny]);
     }
-    if (header_[rot] != 0) {
-      refuse(fieldLines_[rot], "the grid is rotated by " + messageNumber(header_[rot]) +
-                              " degrees (ROT): rotated grids are not read");
-    }
+    const std::string rotation = irapRotationRefusal(header_[rot]);
+    if (!rotation.empty()) refuse(fieldLines_[rot], rotation);
     checkSpacing(xinc, xmin, xmax, lattice_.ncols, "columns");
     checkSpacing(yinc, ymin, ymax, lattice_.nrows, "rows");
     checkLattice(lattice_, file_.path(), fieldLines_[xmin]);
   }
 
-  // The spacing of an axis must be positive and lead from its first node to
-  // its last: a header whose extent and spacing disagree gives no one grid.
   void checkSpacing(Field inc, Field first, Field last, int32_t count, const char* what) const {
-    if (count < 2) return;
-    const double step = header_[inc];
-    if (!(step > 0)) {
-      refuse(fieldLines_[inc], std::string(kNames[inc]) + " is " + messageNumber(step) +
-                              ": the spacing of " + what + " must be positive");
-    }
-    const double reached = header_[first] + step * (count - 1);
-    if (!(std::fabs(reached - header_[last]) <= step / 1000)) {
-      refuse(fieldLines_[last], std::string(kNames[last]) + " " + messageNumber(header_[last]) +
-                               " does not fit " + kNames[first] + " " +
-                               messageNumber(header_[first]) + " + " + kNames[inc] + " " +
-                               messageNumber(step) + " x (" + std::to_string(count) +
-                               " - 1) = " + messageNumber(reached));
-    }
+    const IrapAxis axis{kNames[inc],  kNames[first], kNames[last], header_[inc],
+                        header_[first], header_[last], count,        what};
+    const std::string spacing = irapSpacingRefusal(axis);
+    if (!spacing.empty()) refuse(fieldLines_[inc], spacing);
+    const std::string extent = irapExtentRefusal(axis);
+    if (!extent.empty()) refuse(fieldLines_[last], extent);
   }
 
   GridFile file_;

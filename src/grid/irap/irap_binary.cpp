@@ -1,0 +1,259 @@
+#include "grid/irap/irap_binary.h"
+
+#include <cmath>
+
+#include "grid/binary/binary_reading.h"
+#include "grid/irap/irap_header.h"
+#include "grid/too_few_values.h"
+#include "core/input_error.h"
+#include "core/text_format.h"
+
+namespace borehole {
+namespace {
+
+constexpr int64_t kHeaderSize = 100;
+constexpr int64_t kMarker = 4;
+constexpr int kValueSize = 4;
+constexpr double kBlank = 1e30;
+constexpr int kFirstValueRecord = 4;
+
+const std::vector<BinaryField> kHeader = {
+    {"opening marker of record 1", 4}, {"-996", 4}, {"NY", 4}, {"XORI", 4}, {"XMAX", 4},
+    {"YORI", 4}, {"YMAX", 4}, {"XINC", 4}, {"YINC", 4}, {"closing marker of record 1", 4},
+    {"opening marker of record 2", 4}, {"NX", 4}, {"ROT", 4}, {"X0", 4}, {"Y0", 4},
+    {"closing marker of record 2", 4}, {"opening marker of record 3", 4},
+    {"seven fields of record 3", 28}, {"closing marker of record 3", 4},
+};
+
+// The header's records: where each starts, its length and what it holds.
+struct HeaderRecord {
+  int64_t start;
+  int32_t length;
+  const char* holds;
+};
+const HeaderRecord kHeaderRecords[] = {
+    {0, 32, "-996, NY, XORI, XMAX, YORI, YMAX, XINC, YINC"},
+    {40, 16, "NX, ROT, X0, Y0"},
+    {64, 28, "seven int32"},
+};
+
+class IrapBinary : public GridSource {
+public:
+  IrapBinary(GridFile file, ReadBuffers& buffers)
+      : file_(std::move(file)), reader_(file_), buffers_(buffers) {
+    readHeader();
+    if (file_.regular()) walkRecords();
+  }
+
+  std::string formatName() const override { return "IRAP binary"; }
+  const GridLattice& lattice() const override { return lattice_; }
+  bool isBlank(double value) const override { return value >= kBlank || std::isnan(value); }
+
+  void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
+    const auto tooShort = [this](int64_t held) { return cutRecord(held); };
+    if (uniformValues_ > 0) {
+      // Records of one length (the last may be shorter): a value's offset
+      // is arithmetic, so no table of records is kept however large the grid.
+      const int64_t per = uniformValues_;
+      readNodeValuesAt(
+          reader_, buffers_, kValueSize, float32BigAt,
+          [per](int32_t k) {
+            return kHeaderSize + k / per * (2 * kMarker + per * kValueSize) + kMarker +
+                   k % per * kValueSize;
+          },
+          nodes, out, tooShort);
+      return;
+    }
+    // Records of mixed lengths, or a pipe: walk the markers again, reading
+    // the wanted values of each record on the way.
+    out.clear();
+    out.reserve(nodes.size());
+    startWalk();
+    std::size_t w = 0;
+    while (w < nodes.size()) {
+      const int64_t count = openRecord();
+      const int64_t first = done_;
+      inRecord_.clear();
+      for (; w < nodes.size() && nodes[w] < first + count; ++w) inRecord_.push_back(nodes[w]);
+      if (!inRecord_.empty()) {
+        const int64_t values = pos_ + kMarker;
+        readNodeValuesAt(
+            reader_, buffers_, kValueSize, float32BigAt,
+            [values, first](int32_t k) { return values + (k - first) * kValueSize; }, inRecord_,
+            read_, tooShort);
+        out.insert(out.end(), read_.begin(), read_.end());
+      }
+      closeRecord();
+    }
+  }
+
+private:
+  [[noreturn]] void refuse(const std::string& message) const {
+    throw InputError(file_.path(), 0, message);
+  }
+
+  void readHeader() {
+    char h[kHeaderSize];
+    readFields(reader_, 0, kHeader, "the IRAP binary header", h);
+    for (int r = 0; r < 3; ++r) {
+      const HeaderRecord& record = kHeaderRecords[r];
+      const int32_t opening = int32BigAt(h + record.start);
+      const int64_t end = record.start + kMarker + record.length;
+      if (opening != record.length) {
+        refuse("record " + std::to_string(r + 1) + " at byte " + std::to_string(record.start) +
+               " announces " + std::to_string(opening) + " bytes, expected " +
+               std::to_string(record.length) + " (" + record.holds + ")");
+      }
+      if (r == 0 && int32BigAt(h + 4) != -996) {
+        refuse("an IRAP binary grid's first record starts with -996, found " +
+               std::to_string(int32BigAt(h + 4)));
+      }
+      checkMarkers(r + 1, record.start, opening, end, int32BigAt(h + end));
+    }
+    // In the order of header_.
+    const struct {
+      const char* name;
+      int at;
+    } numbers[] = {{"XORI", 12}, {"XMAX", 16}, {"YORI", 20}, {"YMAX", 24},
+                   {"XINC", 28}, {"YINC", 32}, {"ROT", 48}};
+    for (int k = 0; k < 7; ++k) {
+      header_[k] = float32BigAt(h + numbers[k].at);
+      if (!std::isfinite(header_[k])) {
+        refuse(std::string("expected ") + numbers[k].name + " as a finite number, found " +
+               messageNumber(header_[k]));
+      }
+    }
+    lattice_.ncols = int32BigAt(h + 44);
+    lattice_.nrows = int32BigAt(h + 8);
+    checkHeader();
+  }
+
+  void checkHeader() {
+    const double xori = header_[0], xmax = header_[1], yori = header_[2], ymax = header_[3];
+    const double xinc = header_[4], yinc = header_[5], rot = header_[6];
+    lattice_.xMin = xori;
+    lattice_.yMin = yori;
+    if (lattice_.ncols < 1 || lattice_.nrows < 1 || lattice_.nodeCount() > INT32_MAX) {
+      checkLattice(lattice_, file_.path());
+    }
+    const std::string rotation = irapRotationRefusal(rot);
+    if (!rotation.empty()) refuse(rotation);
+    if (lattice_.nrows > 1 && yinc < 0) {
+      refuse("YINC is " + messageNumber(yinc) +
+             ": its rows run down from YORI, and grids whose rows run down are not read");
+    }
+    const IrapAxis axes[] = {
+        {"XINC", "XORI", "XMAX", xinc, xori, xmax, lattice_.ncols, "columns"},
+        {"YINC", "YORI", "YMAX", yinc, yori, ymax, lattice_.nrows, "rows"},
+    };
+    for (const IrapAxis& axis : axes) {
+      const std::string spacing = irapSpacingRefusal(axis);
+      if (!spacing.empty()) refuse(spacing);
+    }
+    for (const IrapAxis& axis : axes) {
+      const std::string extent = irapExtentRefusal(axis);
+      if (!extent.empty()) refuse(extent);
+    }
+    // Located by the spacings, never by XMAX and YMAX (checked above).
+    lattice_.xMax = xori + xinc * (lattice_.ncols - 1);
+    lattice_.yMax = yori + yinc * (lattice_.nrows - 1);
+    checkLattice(lattice_, file_.path());
+  }
+
+  void checkMarkers(int record, int64_t start, int32_t opening, int64_t end, int32_t closing) const {
+    if (closing != opening) {
+      refuse("the markers of record " + std::to_string(record) + " disagree: " +
+             std::to_string(opening) + " at byte " + std::to_string(start) + ", " +
+             std::to_string(closing) + " at byte " + std::to_string(end));
+    }
+  }
+
+  // Walks every value record once, checking it, and notes whether they all
+  // hold as many values (the last may hold fewer).
+  void walkRecords() {
+    startWalk();
+    int64_t per = 0;
+    bool uniform = true, shorter = false;
+    while (done_ < lattice_.nodeCount()) {
+      const int64_t count = openRecord();
+      if (per == 0) per = count;
+      if (shorter || count > per) uniform = false;
+      if (count < per) shorter = true;
+      closeRecord();
+    }
+    uniformValues_ = uniform ? per : 0;
+  }
+
+  void startWalk() {
+    pos_ = kHeaderSize;
+    done_ = 0;
+    record_ = kFirstValueRecord;
+  }
+
+  // Reads and checks the opening marker of the record at pos_; returns how
+  // many values it holds.
+  int64_t openRecord() {
+    char m[kMarker];
+    const std::size_t got = reader_.read(m, kMarker, pos_);
+    if (got == 0) {
+      throw tooFewValues(file_.path(), 0, done_, lattice_.ncols, lattice_.nrows);
+    }
+    refuseCutFields(reader_, pos_, got, {{"opening marker", 4}}, where());
+    length_ = int32BigAt(m);
+    if (length_ <= 0 || length_ % kValueSize != 0) {
+      refuse(where() + " at byte " + std::to_string(pos_) + " announces " +
+             std::to_string(length_) + " bytes, expected a positive multiple of 4 (4-byte values)");
+    }
+    const int64_t count = length_ / kValueSize;
+    const int64_t left = lattice_.nodeCount() - done_;
+    if (count > left) {
+      refuse(where() + " at byte " + std::to_string(pos_) + " holds " + plural(count, "value") +
+             ", but only " + std::to_string(left) + " of the header's " +
+             std::to_string(lattice_.nodeCount()) + " (" + std::to_string(lattice_.ncols) +
+             " x " + std::to_string(lattice_.nrows) + ") are left");
+    }
+    if (file_.regular() && pos_ + 2 * kMarker + length_ > file_.size()) refuse(cutRecord(file_.size()));
+    return count;
+  }
+
+  void closeRecord() {
+    char m[kMarker];
+    const int64_t end = pos_ + kMarker + length_;
+    const std::size_t got = reader_.read(m, kMarker, end);
+    if (got < kMarker) refuse(cutRecord(reader_.held()));
+    checkMarkers(record_, pos_, length_, end, int32BigAt(m));
+    done_ += length_ / kValueSize;
+    pos_ = end + kMarker;
+    ++record_;
+  }
+
+  std::string where() const { return "record " + std::to_string(record_); }
+
+  std::string cutRecord(int64_t held) const {
+    return where() + " at byte " + std::to_string(pos_) + " announces " +
+           std::to_string(length_) + " bytes between its markers, but the file ends after " +
+           std::to_string(held) + " bytes";
+  }
+
+  GridFile file_;
+  ByteReader reader_;
+  ReadBuffers& buffers_;
+  GridLattice lattice_;
+  double header_[7] = {};  // XORI, XMAX, YORI, YMAX, XINC, YINC, ROT
+  int64_t uniformValues_ = 0;  // values per record when all agree, else 0
+  // The walk of the value records: the record at pos_, its number and
+  // length, and the values of the records before it.
+  int64_t pos_ = 0, done_ = 0;
+  int record_ = 0;
+  int32_t length_ = 0;
+  std::vector<int32_t> inRecord_;
+  std::vector<NodeValue> read_;
+};
+
+}  // namespace
+
+std::unique_ptr<GridSource> openIrapBinary(GridFile file, ReadBuffers& buffers) {
+  return std::make_unique<IrapBinary>(std::move(file), buffers);
+}
+
+}  // namespace borehole
