@@ -37,16 +37,13 @@ std::vector<double> valuesOf(const std::string& text) {
 TEST(IrapAscii, ReadsTheHandWrittenFixtureAsTheSource) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("irap.irap"), buffers);
-  EXPECT_EQ(grid->formatName(), "IRAP classic ASCII");
-  EXPECT_EQ(grid->lattice(), kSourceLattice);
-  const auto values = readAll(*grid);
+  const auto values = expectTheSource(*grid, "IRAP classic ASCII", false);
   ASSERT_EQ(values.size(), 12u);
+  EXPECT_EQ(values[kSourceBlank].value, 9999900.0);
   for (int32_t k = 0; k < kSourceNodes; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(grid->isBlank(values[k].value), k == kSourceBlank);
-    EXPECT_EQ(values[k].value, k == kSourceBlank ? 9999900.0 : kSourceValues[k]);
     // Six values a line from line 5 on.
-    EXPECT_EQ(grid->lineOf(values[k].offset), 5 + k / 6);
+    EXPECT_EQ(grid->lineOf(values[static_cast<std::size_t>(k)].offset), 5 + k / 6);
   }
 }
 

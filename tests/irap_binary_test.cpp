@@ -84,17 +84,7 @@ std::string irapBinary(const Header& h, const std::vector<int>& split = {},
 TEST(IrapBinary, ReadsTheFixtureAsItsSourceRoundedToFloat) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("irap_binary.gri"), buffers);
-  EXPECT_EQ(grid->formatName(), "IRAP binary");
-  EXPECT_EQ(grid->lattice(), kSourceLattice);
-  const auto values = readAll(*grid);
-  ASSERT_EQ(values.size(), 12u);
-  for (int32_t k = 0; k < kSourceNodes; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(grid->isBlank(values[k].value), k == kSourceBlank);
-    if (k != kSourceBlank) {
-      EXPECT_EQ(values[k].value, static_cast<double>(static_cast<float>(kSourceValues[k])));
-    }
-  }
+  expectTheSource(*grid, "IRAP binary", true);
 }
 
 TEST(IrapBinary, ReadsTheWantedNodesWhateverTheRecordsHold) {

@@ -28,15 +28,8 @@ Bytes header(int16_t nx, int16_t ny, double xlo, double xhi, double ylo, double 
 TEST(Surfer6Binary, ReadsTheFixtureAsItsSourceRoundedToFloat) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("surfer6.grd"), buffers);
-  EXPECT_EQ(grid->formatName(), "Surfer 6 binary");
-  EXPECT_EQ(grid->lattice(), kSourceLattice);
-  const auto values = readAll(*grid);
-  ASSERT_EQ(values.size(), 12u);
-  for (int32_t k = 0; k < kSourceNodes; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(values[k].value, static_cast<double>(static_cast<float>(kSourceValues[k])));
-    EXPECT_TRUE(values[k].number);
-    EXPECT_EQ(grid->isBlank(values[k].value), k == kSourceBlank);
+  for (const NodeValue& v : expectTheSource(*grid, "Surfer 6 binary", true)) {
+    EXPECT_TRUE(v.number);
   }
 }
 

@@ -59,18 +59,9 @@ std::vector<double> valuesOf(GridSource& grid) {
 TEST(Surfer7Binary, ReadsTheFixtureAsItsSource) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("surfer7.grd"), buffers);
-  EXPECT_EQ(grid->formatName(), "Surfer 7 binary");
-  EXPECT_EQ(grid->lattice(), kSourceLattice);
-  const auto values = readAll(*grid);
-  ASSERT_EQ(values.size(), 12u);
-  for (int32_t k = 0; k < kSourceNodes; ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_EQ(grid->isBlank(values[k].value), k == kSourceBlank);
-    // The converter writes its blank as the float 1.70141e38 (1.7014100092e38).
-    if (k != kSourceBlank) {
-      EXPECT_EQ(values[k].value, kSourceValues[k]);
-    }
-  }
+  // Doubles, but the converter writes its blank as the float 1.70141e38
+  // (1.7014100092e38): only the blank rule is checked at node 5.
+  expectTheSource(*grid, "Surfer 7 binary", false);
 }
 
 TEST(Surfer7Binary, TheLastNodeLiesOneSpacingPerNodeFromTheFirst) {

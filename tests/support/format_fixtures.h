@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,27 @@ inline std::vector<NodeValue> readAll(GridSource& grid) {
   std::vector<NodeValue> out;
   grid.readNodes(allNodes(static_cast<int32_t>(grid.lattice().nodeCount())), out);
   return out;
+}
+
+// Checks that grid, a conversion of formats/source.grd named format, gives
+// the source's lattice and blanks node 5 alone; its values are returned for
+// the format's own checks, each as the source's value, or as the nearest
+// float where floatValues (the float formats).
+inline std::vector<NodeValue> expectTheSource(GridSource& grid, const std::string& format,
+                                              bool floatValues) {
+  EXPECT_EQ(grid.formatName(), format);
+  EXPECT_EQ(grid.lattice(), kSourceLattice);
+  const std::vector<NodeValue> values = readAll(grid);
+  EXPECT_EQ(values.size(), 12u);
+  for (int32_t k = 0; k < kSourceNodes && static_cast<std::size_t>(k) < values.size(); ++k) {
+    SCOPED_TRACE(k);
+    const NodeValue& v = values[static_cast<std::size_t>(k)];
+    EXPECT_EQ(grid.isBlank(v.value), k == kSourceBlank);
+    if (k == kSourceBlank) continue;
+    const double source = kSourceValues[k];
+    EXPECT_EQ(v.value, floatValues ? static_cast<double>(static_cast<float>(source)) : source);
+  }
+  return values;
 }
 
 // Little-endian fields appended in order.
