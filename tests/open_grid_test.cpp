@@ -30,10 +30,10 @@ TEST(Detect, KnowsEachFormatByItsContentNotItsName) {
       {"surfer7.grd", "Surfer 7 binary", 10.1},
       {"irap.irap", "IRAP classic ASCII", 10.1},
       {"irap_binary.gri", "IRAP binary", 10.1f},
+      {"zmap.dat", "ZMAP+", 10.1},
 #if BOREHOLE_WITH_GDAL
       {"geotiff.tif", "GeoTIFF (GDAL)", 10.1},
       {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)", 10.1},
-      {"zmap.dat", "ZMap Plus Grid (GDAL)", 10.1},
 #endif
   };
   ReadBuffers buffers;
@@ -96,10 +96,10 @@ TEST(Detect, APipeIsKnownByItsFirstBytesToo) {
 TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
   const std::string read =
       BOREHOLE_WITH_GDAL
-          ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary "
-            "and, through GDAL, GeoTIFF, ESRI ASCII, ZMAP+ and netCDF"
-          : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary; "
-            "rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
+          ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary, "
+            "ZMAP+ and, through GDAL, GeoTIFF, ESRI ASCII, ZMAP+ and netCDF"
+          : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary, "
+            "ZMAP+; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
             "built without GDAL";
   const struct {
     const char* what;
@@ -177,7 +177,7 @@ TEST(Detect, WithoutGdalATextRasterIsRefusedNamingTheOption) {
   const std::string path = formatFixture("esri_ascii.asc");
   expectRefusal([&] { openGrid(path, buffers); }, path, 2,
                 "header line 2 lacks the number of columns, found 'nrows        3' (read as Surfer 6 text: this "
-                "build reads no ESRI ASCII or ZMAP+, as it was built with "
+                "build reads no ESRI ASCII, as it was built with "
                 "BOREHOLE_WITH_GDAL=OFF)");
 }
 #endif

@@ -9,6 +9,7 @@
 #include "grid/binary/surfer6_binary.h"
 #include "grid/binary/surfer7_binary.h"
 #include "grid/surfer_text/surfer_text.h"
+#include "grid/zmap/zmap_plus.h"
 #include "core/input_error.h"
 #include "core/number.h"
 #if BOREHOLE_WITH_GDAL
@@ -18,7 +19,8 @@
 namespace borehole {
 namespace {
 
-const char kOwnFormats[] = "Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary";
+const char kOwnFormats[] =
+    "Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary, ZMAP+";
 
 bool startsWith(const std::string& head, const char* tag) { return head.rfind(tag, 0) == 0; }
 
@@ -77,13 +79,13 @@ std::unique_ptr<GridSource> openText(GridFile file, ReadBuffers& buffers) {
   if (BOREHOLE_WITH_GDAL || startsWith(file.head(), "DSAA")) {
     return openSurferText(std::move(file), buffers);
   }
-  // Without GDAL a raster in text (ESRI ASCII, ZMAP+) lands here: say so.
+  // Without GDAL an ESRI ASCII raster lands here: say so.
   try {
     return openSurferText(std::move(file), buffers);
   } catch (const InputError& e) {
     throw InputError(e.file(), e.line(),
-                     e.message() + " (read as Surfer 6 text: this build reads no ESRI ASCII "
-                                   "or ZMAP+, as it was built with BOREHOLE_WITH_GDAL=OFF)");
+                     e.message() + " (read as Surfer 6 text: this build reads no ESRI ASCII, "
+                                   "as it was built with BOREHOLE_WITH_GDAL=OFF)");
   }
 }
 
@@ -120,6 +122,7 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
   if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
   if (startsAsIrapBinary(head)) return openIrapBinary(std::move(file), buffers);
+  if (looksLikeZmapPlus(head)) return openZmapPlus(std::move(file), buffers);
   std::string failure, refusal;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,

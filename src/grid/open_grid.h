@@ -12,7 +12,8 @@ namespace borehole {
 // Opens the grid at path with the reader its content asks for:
 // - "DSAA": Surfer 6 text; "DSBB": Surfer 6 binary; "DSRB": Surfer 7 binary;
 //   a first field of -996: IRAP classic ASCII; the big-endian int32s 32 and
-//   -996: IRAP binary;
+//   -996: IRAP binary; a first line that is not a comment of "@NAME, GRID,
+//   N" within the first bytes: ZMAP+ (looksLikeZmapPlus);
 // - any other regular file: a raster of kGdalFormats that GDAL opens (when
 //   built with BOREHOLE_WITH_GDAL);
 // - what is left and reads as text (no control bytes but white space in its

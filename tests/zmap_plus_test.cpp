@@ -1,0 +1,245 @@
+#include "grid/zmap/zmap_plus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/endless_fifo.h"
+#include "support/expect_refusal.h"
+#include "support/format_fixtures.h"
+#include "support/temp_file.h"
+
+namespace borehole {
+namespace {
+
+std::unique_ptr<GridSource> openAt(const std::string& path, ReadBuffers& buffers) {
+  return openZmapPlus(GridFile::open(path), buffers);
+}
+
+// 3 columns from X 0 to 20, 2 rows from Y 100 to 110; null -99.
+const char kHeader[] =
+    "@G, GRID, 2\n"
+    "10, -99, , 2, 1\n"
+    "2, 3, 0, 20, 100, 110\n"
+    "0.0, 0.0, 0.0\n"
+    "@\n";
+
+std::vector<double> valuesOf(const std::string& text) {
+  TempFile file(text);
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  std::vector<double> values;
+  for (const NodeValue& v : readAll(*grid)) values.push_back(v.value);
+  return values;
+}
+
+TEST(ZmapPlus, ReadsTheFixtureAsTheSourceOnItsNodes) {
+  ReadBuffers buffers;
+  const auto grid = openAt(formatFixture("zmap.dat"), buffers);
+  const auto values = expectTheSource(*grid, "ZMAP+", false);
+  ASSERT_EQ(values.size(), 12u);
+  EXPECT_EQ(values[kSourceBlank].value, -99999.0);
+  // Three values a line from line 9, column by column from the top row:
+  // node 8 (column 0, row 2) comes first, node 3 (column 3, row 0) last.
+  const struct {
+    int node, line;
+  } lines[] = {{8, 9}, {4, 9}, {0, 9}, {9, 10}, {5, 10}, {11, 12}, {3, 12}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.node);
+    EXPECT_EQ(grid->lineOf(values[static_cast<std::size_t>(l.node)].offset), l.line);
+  }
+}
+
+TEST(ZmapPlus, ReadsTheWantedNodesAloneInNodeOrder) {
+  TempFile file(std::string(kHeader) + "4 1 5 2 6 3\n");
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  std::vector<NodeValue> out;
+  // Node 2 is column 2 of row 0, the file's sixth value; node 4 is column 1
+  // of row 1, its third.
+  grid->readNodes({2, 4}, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].value, 3);
+  EXPECT_EQ(out[1].value, 5);
+}
+
+TEST(ZmapPlus, BlankIsTheNullValueOrTheTextNull) {
+  ReadBuffers buffers;
+  const auto grid = openAt(formatFixture("zmap.dat"), buffers);
+  const struct {
+    double value;
+    bool blank;
+  } cases[] = {{-99999, true}, {-99998.9, false}, {99999, false}, {0, false}, {1e30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(grid->isBlank(c.value), c.blank);
+  }
+
+  TempFile text("@G, GRID, 2\n10, , NaN, 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n"
+                "4 NaN 5 2 6 3\n");
+  const auto textGrid = openAt(text.path(), buffers);
+  const auto values = readAll(*textGrid);
+  ASSERT_EQ(values.size(), 6u);
+  // The second value in the file is column 0, row 0: node 0.
+  EXPECT_TRUE(std::isnan(values[0].value));
+  EXPECT_TRUE(textGrid->isBlank(values[0].value));
+  EXPECT_EQ(values[3].value, 4);
+  EXPECT_FALSE(textGrid->isBlank(values[3].value));
+
+  // A NULL that is no number is the text null.
+  TempFile word("@G, GRID, 2\n10, none, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n"
+                "4 none 5 2 6 3\n");
+  const auto wordGrid = openAt(word.path(), buffers);
+  const auto wordValues = readAll(*wordGrid);
+  ASSERT_EQ(wordValues.size(), 6u);
+  EXPECT_TRUE(wordGrid->isBlank(wordValues[0].value));
+  EXPECT_FALSE(wordGrid->isBlank(wordValues[1].value));
+}
+
+TEST(ZmapPlus, HeadersAndValuesMayBeLaidOutInAnyOfTheWaysFilesDo) {
+  // Column 0 holds 4 (top) and 1, column 1 5 and 2, column 2 6 and 3.
+  const std::vector<double> nodes = {1, 2, 3, 4, 5, 6};
+  const std::string values = "4 1 5 2 6 3\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"the plain header", kHeader + values},
+      {"comments of both kinds", "! made by hand\n!\n@G, GRID, 2\n! between\n10, -99, , 2, 1\n"
+                                 "2, 3, 0, 20, 100, 110\n0.0, 0.0, 0.0\n@\n"
+                                 "+ Grid data starts after this line\n" + values},
+      {"trailing commas", "@G, GRID, 2,\n10, -99, , 2, 1,\n2, 3, 0, 20, 100, 110,\n0, 0, 0,\n@\n" + values},
+      {"GRID in lower case, spaces and CR LF", "@G ,  grid ,2\r\n10,-99,,2,1\r\n 2,3,0,20,100,110\r\n"
+                                              "0,0,0\r\n@\r\n4\r\n1\r\n5\r\n2\r\n6\r\n3\r\n"},
+      {"one value a line", kHeader + std::string("4\n1\n5\n2\n6\n3\n")},
+      {"several to a line, unevenly", kHeader + std::string("   4     1  5\n2\t6\n3")},
+      {"no null at all", "@G, GRID, 2\n10, , , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n" + values},
+      {"a NULL that is no number", "@G, GRID, 2\n10, %.0-1g, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n" + values},
+      {"values after the last node are not read", kHeader + values + "7 8 word\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(valuesOf(c.text), nodes);
+  }
+}
+
+TEST(ZmapPlus, IsKnownByItsFirstLineThatIsNoComment) {
+  const struct {
+    const char* what;
+    std::string head;
+    bool zmap;
+  } cases[] = {
+      {"the fixture's start", "!\n! Created by hand.\n!\n@GRID FILE, GRID, 4\n", true},
+      {"a plus comment and lower case", "+ note\n@g,grid,4\n", true},
+      {"a trailing comma after GRID", "@G, GRID,\n", true},
+      {"another second field", "@G, POINT, 4\n", false},
+      {"GRID as the first field", "@GRID\n", false},
+      {"no at sign", "G, GRID, 4\n", false},
+      {"a comment the head ends in", "! a long comment", false},
+      {"the second field cut by the head", "@G, GR", false},
+      {"a Surfer text grid", "DSAA\n4 3\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(looksLikeZmapPlus(c.head), c.zmap);
+  }
+}
+
+TEST(ZmapPlus, RefusesHeadersThatCannotServeWithTheirLine) {
+  const RefusalCase cases[] = {
+      {"another first line", "@G, POINT, 2\n", 1,
+       "a ZMAP+ grid starts with a line '@NAME, GRID, N', found '@G, POINT, 2'"},
+      {"ends after the first line", "@G, GRID, 2\n", 2,
+       "the file ends before the header's line of W, NULL, NULLTEXT, D, S"},
+      {"a null that is not finite", "@G, GRID, 2\n10, 1e999, , 2, 1\n", 2,
+       "the null value '1e999' is not finite"},
+      {"a line missing its extent", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 0, 20\n", 3,
+       "expected 6 fields (NROWS, NCOLS, XMIN, XMAX, YMIN, YMAX) on the header's line, found 4: "
+       "'2, 3, 0, 20'"},
+      {"a fraction for NROWS", "@G, GRID, 2\n10, -99, , 2, 1\n2.5, 3, 0, 20, 100, 110\n", 3,
+       "expected NROWS (the number of rows) as a whole number from 1 to 2147483647, found '2.5'"},
+      {"NCOLS beyond 32 bits", "@G, GRID, 2\n10, -99, , 2, 1\n2, 4294967296, 0, 20, 100, 110\n", 3,
+       "expected NCOLS (the number of columns) as a whole number from 1 to 2147483647, found "
+       "'4294967296'"},
+      {"a word for YMAX", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 0, 20, 100, top\n", 3,
+       "expected YMAX as a number, found 'top'"},
+      {"no columns", "@G, GRID, 2\n10, -99, , 2, 1\n2, 0, 0, 20, 100, 110\n0, 0, 0\n@\n", 3,
+       "the grid has no nodes (0 columns x 2 rows), so no column can be taken from it"},
+      {"nodes beyond 32 bits",
+       "@G, GRID, 2\n10, -99, , 2, 1\n70000, 70000, 0, 69999, 0, 69999\n0, 0, 0\n@\n", 3,
+       "70000 columns x 70000 rows make 4900000000 nodes, more than the 2147483647 a grid may "
+       "hold"},
+      {"an infinite XMIN", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 1e999, 20, 100, 110\n0, 0, 0\n@\n", 3,
+       "the grid's X from inf to 20 is not finite"},
+      {"the three numbers missing", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 0, 20, 100, 110\n@\n1 2\n", 4,
+       "the header's line of three numbers after NROWS ... YMAX is missing: found '@'"},
+      {"no closing at sign", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n1 2 3\n",
+       5, "expected '@' alone to close the header, found '1 2 3'"},
+      {"ends before the closing at sign", "@G, GRID, 2\n10, -99, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n",
+       5, "the file ends before the header's closing '@'"},
+  };
+  ReadBuffers buffers;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    expectRefusal([&] { openAt(file.path(), buffers); }, file.path(), c.line, c.message);
+  }
+}
+
+TEST(ZmapPlus, RefusesFewerValuesThanTheHeaderAnnouncesAtTheLastValue) {
+  const RefusalCase cases[] = {
+      {"five of six", std::string(kHeader) + "4 1 5\n2 6\n\n", 7,
+       "found 5 values, the header announces 6 (3 columns x 2 rows)"},
+      {"one of six after a comment", std::string(kHeader) + "+ Grid data starts after this line\n4\n",
+       7, "found 1 value, the header announces 6 (3 columns x 2 rows)"},
+      // The text stops on the closing '@' line, where no value was found.
+      {"none", std::string(kHeader), 5, "found 0 values, the header announces 6 (3 columns x 2 rows)"},
+  };
+  ReadBuffers buffers;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), c.line, c.message);
+  }
+}
+
+TEST(ZmapPlus, RefusesEndlessStreamsAtTheirLimit) {
+  const struct {
+    const char* what;
+    std::string prefix, block;
+    int line;
+    const char* message;
+  } cases[] = {
+      // The run starts with the closing '@' line's line break.
+      {"endless blank lines after the header", kHeader, std::string(65536, '\n'), 5,
+       "found more than 67108864 bytes of white space from line 5 on, and no field: reading "
+       "stopped there"},
+      {"an endless header line", "@G, GRID, 2\n10, ", std::string(65536, ' ') + "-99,", 2,
+       "line 2 of the header is longer than 1048576 bytes, far more than any header needs"},
+      {"an endless comment", "! ", std::string(65536, 'x') + " ", 1,
+       "line 1 of the header is longer than 1048576 bytes, far more than any header needs"},
+      {"one endless field among the values", std::string(kHeader) + "4 1\n5 ",
+       std::string(65536, '7'), 7,
+       "the field that starts on line 7 is longer than 1048576 bytes, far more than any "
+       "number needs"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", c.prefix, c.block);
+    expectRefusal(
+        [&] {
+          const auto grid = openAt(fifo.path(), buffers);
+          std::vector<NodeValue> out;
+          grid->readNodes({0}, out);
+        },
+        fifo.path(), c.line, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace borehole
