@@ -33,12 +33,6 @@ std::string excerpt(const Token& t) {
   return "'" + text + (t.size > 40 || t.cut ? "...'" : "'");
 }
 
-NumberResult<double> numberOf(const Token& t) {
-  auto r = parseDouble(t.text, t.text + t.size);
-  if (t.cut || r.ptr != t.text + t.size) r.status = NumberStatus::none;
-  return r;
-}
-
 class IrapAscii : public GridSource {
 public:
   IrapAscii(GridFile file, ReadBuffers& buffers)
@@ -65,10 +59,10 @@ public:
     for (; k < wanted && tokens_.next(t); ++k) {
       lastLine = t.line;
       if (w == nodes.size() || nodes[w] != k) continue;
-      const auto r = numberOf(t);
+      const auto r = tokenNumber(t);
       const bool number = r.status != NumberStatus::none;
       out.push_back({number ? r.value : 0, number, t.offset});
-      valueLines_.emplace_back(t.offset, t.line);
+      valueLines_.add(t);
       ++w;
     }
     if (k < wanted) {
@@ -77,8 +71,7 @@ public:
   }
 
   int lineOf(int64_t offset) override {
-    const auto it = std::lower_bound(valueLines_.begin(), valueLines_.end(), std::make_pair(offset, 0));
-    return it != valueLines_.end() && it->first == offset ? it->second : 0;
+    return valueLines_.lineOf(offset);
   }
 
 private:
@@ -107,7 +100,7 @@ private:
         }
         header_[f] = r.value;
       } else {
-        const auto r = numberOf(t);
+        const auto r = tokenNumber(t);
         if (r.status == NumberStatus::none) {
           refuse(t.line, "expected " + described(f) + " as a number, found " + excerpt(t));
         }
@@ -150,7 +143,7 @@ private:
   double header_[kNamed] = {};
   int fieldLines_[kNamed] = {};
   GridLattice lattice_;
-  std::vector<std::pair<int64_t, int>> valueLines_;  // offset and line of each value read
+  TokenLines valueLines_;  // the line of each value read
 };
 
 }  // namespace

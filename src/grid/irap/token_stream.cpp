@@ -1,5 +1,6 @@
 #include "grid/irap/token_stream.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -8,6 +9,17 @@
 #include "core/number.h"
 
 namespace borehole {
+
+NumberResult<double> tokenNumber(const Token& t) {
+  auto r = parseDouble(t.text, t.text + t.size);
+  if (t.cut || r.ptr != t.text + t.size) r.status = NumberStatus::none;
+  return r;
+}
+
+int TokenLines::lineOf(int64_t offset) const {
+  const auto it = std::lower_bound(lines_.begin(), lines_.end(), std::make_pair(offset, 0));
+  return it != lines_.end() && it->first == offset ? it->second : 0;
+}
 
 void TokenStream::useBuffer(char* buffer, std::size_t size) {
   const std::size_t unread = end_ - pos_;

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "core/number.h"
 #include "grid/grid_file.h"
 
 namespace borehole {
@@ -21,6 +24,23 @@ struct Token {
 // between two: a stream that goes on without end is refused at these.
 constexpr int64_t kMaxTokenBytes = int64_t{1} << 20;
 constexpr int64_t kMaxSpaceBytes = int64_t{64} << 20;
+
+// A token's value by the number rule, as the whole token: status none when
+// it is cut or holds more than its number.
+NumberResult<double> tokenNumber(const Token& token);
+
+// The lines of the value tokens a reader converted, for GridSource::lineOf:
+// added in file order, looked up by offset.
+class TokenLines {
+public:
+  void clear() { lines_.clear(); }
+  void add(const Token& token) { lines_.emplace_back(token.offset, token.line); }
+  // The line of the token at offset, 0 when none was added there.
+  int lineOf(int64_t offset) const;
+
+private:
+  std::vector<std::pair<int64_t, int>> lines_;  // offset and line, ascending
+};
 
 // Splits the file at runs of white space (space, TAB, LF, VT, FF, CR).
 class TokenStream {

@@ -53,12 +53,6 @@ std::string excerpt(const std::string& s) {
   return "'" + s.substr(0, 40) + (s.size() > 40 ? "...'" : "'");
 }
 
-NumberResult<double> numberOf(const Token& t) {
-  auto r = parseDouble(t.text, t.text + t.size);
-  if (t.cut || r.ptr != t.text + t.size) r.status = NumberStatus::none;
-  return r;
-}
-
 struct HeaderLine {
   std::string text;
   int line = 0;
@@ -107,7 +101,7 @@ public:
       lastLine = t.line;
       if (w < order.size() && order[w].first == k) {
         out[order[w].second] = valueOf(t);
-        valueLines_.emplace_back(t.offset, t.line);
+        valueLines_.add(t);
         ++w;
       }
       ++k;
@@ -116,8 +110,7 @@ public:
   }
 
   int lineOf(int64_t offset) override {
-    const auto it = std::lower_bound(valueLines_.begin(), valueLines_.end(), std::make_pair(offset, 0));
-    return it != valueLines_.end() && it->first == offset ? it->second : 0;
+    return valueLines_.lineOf(offset);
   }
 
 private:
@@ -129,7 +122,7 @@ private:
     if (!textNull_.empty() && !t.cut && textNull_.compare(0, std::string::npos, t.text, t.size) == 0) {
       return {hasNull_ ? null_ : std::numeric_limits<double>::quiet_NaN(), true, t.offset};
     }
-    const auto r = numberOf(t);
+    const auto r = tokenNumber(t);
     const bool number = r.status != NumberStatus::none;
     return {number ? r.value : 0, number, t.offset};
   }
@@ -245,7 +238,7 @@ private:
   bool hasNull_ = false;
   std::string textNull_;
   GridLattice lattice_;
-  std::vector<std::pair<int64_t, int>> valueLines_;  // offset and line of each value read
+  TokenLines valueLines_;  // the line of each value read
 };
 
 }  // namespace
