@@ -25,14 +25,7 @@ const char kHeader[] =
     "3 0 0 100\n"
     "0 0 0 0 0 0 0\n";
 
-std::vector<double> valuesOf(const std::string& text) {
-  TempFile file(text);
-  ReadBuffers buffers;
-  const auto grid = openAt(file.path(), buffers);
-  std::vector<double> values;
-  for (const NodeValue& v : readAll(*grid)) values.push_back(v.value);
-  return values;
-}
+std::vector<double> valuesOf(const std::string& text) { return valuesOfText(text, openAt); }
 
 TEST(IrapAscii, ReadsTheHandWrittenFixtureAsTheSource) {
   ReadBuffers buffers;

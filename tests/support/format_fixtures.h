@@ -45,6 +45,18 @@ inline std::vector<NodeValue> readAll(GridSource& grid) {
   return out;
 }
 
+// The value of every node of the grid that open (path, buffers) makes of a
+// file holding text.
+template <class Open>
+std::vector<double> valuesOfText(const std::string& text, Open open) {
+  TempFile file(text);
+  ReadBuffers buffers;
+  const auto grid = open(file.path(), buffers);
+  std::vector<double> values;
+  for (const NodeValue& v : readAll(*grid)) values.push_back(v.value);
+  return values;
+}
+
 // Checks that grid, a conversion of formats/source.grd named format, gives
 // the source's lattice and blanks node 5 alone; its values are returned for
 // the format's own checks, each as the source's value, or as the nearest
