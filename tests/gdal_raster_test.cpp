@@ -52,8 +52,7 @@ TEST(GdalRaster, ReadsEachFixtureAsItsSourceOnPixelCentres) {
     const char* file;
     const char* format;
   } cases[] = {{"geotiff.tif", "GeoTIFF (GDAL)"},
-               {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)"},
-               {"zmap.dat", "ZMap Plus Grid (GDAL)"}};
+               {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)"}};
   GridLattice expected;
   expected.ncols = 4;
   expected.nrows = 3;
@@ -238,8 +237,8 @@ TEST(GdalRaster, ABrokenFileOfAKnownFormatSaysWhichDriverFailedAndWhy) {
 // The refusal of a file whose driver is not used.
 std::string notRead(const char* driver) {
   return std::string("GDAL's ") + driver +
-         " knows the file, but the rasters read through GDAL are GeoTIFF, ESRI ASCII, ZMAP+ "
-         "and netCDF: convert it with gdal_translate";
+         " knows the file, but the rasters read through GDAL are GeoTIFF, ESRI ASCII and "
+         "netCDF: convert it with gdal_translate";
 }
 
 // Regression: a VRT's raw band over any file gave that file's bytes as

@@ -50,6 +50,9 @@ TEST(Detect, KnowsEachFormatByItsContentNotItsName) {
 
 TEST(Detect, ATextOfAnyFirstLineIsReadAsSurferTextAsBefore) {
   const std::string rest = "3 2\n0 20\n100 110\n1 6\n1 2 3 4 5 6\n";
+  std::string utf8Line;
+  for (int k = 0; k < 400; ++k) utf8Line += "\xe5\xb1\x82";  // U+5C42, three bytes
+  utf8Line += "\n";
   const struct {
     const char* what;
     std::string text;
@@ -60,6 +63,8 @@ TEST(Detect, ATextOfAnyFirstLineIsReadAsSurferTextAsBefore) {
       {"a tag one letter off", "DSAB\n" + rest},
       // ESRI ASCII's first keyword: GDAL knows the look but cannot open it.
       {"a raster keyword on the first line", "ncols is line 2\n" + rest},
+      // Most of the first kilobyte is not ASCII, but it is text.
+      {"a first line of UTF-8 names", utf8Line + rest},
   };
   ReadBuffers buffers;
   for (const auto& c : cases) {
@@ -71,6 +76,17 @@ TEST(Detect, ATextOfAnyFirstLineIsReadAsSurferTextAsBefore) {
     EXPECT_EQ(grid->lattice().yMax, 110);
     EXPECT_EQ(valuesOf(*grid), (std::vector<double>{1, 2, 3, 4, 5, 6}));
   }
+}
+
+TEST(Detect, FollowsZmapPlusCommentsBeyondTheFirstKilobyte) {
+  std::string comments;
+  for (int k = 0; k < 300; ++k) comments += (k % 2 ? "+" : "!") + std::string(40, '-') + "\n";
+  TempFile file(comments + "@G, GRID, 3\n10, -99, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n" +
+                "2 1 4 3 6 5\n");
+  ReadBuffers buffers;
+  const auto grid = openGrid(file.path(), buffers);
+  EXPECT_EQ(grid->formatName(), "ZMAP+");
+  EXPECT_EQ(valuesOf(*grid), (std::vector<double>{1, 3, 5, 2, 4, 6}));
 }
 
 // GDAL's generic XYZ driver would take this text as 2 x 3 points; it is a
@@ -97,7 +113,7 @@ TEST(Detect, RefusesAFileNoReaderTakesNamingItsFirstBytes) {
   const std::string read =
       BOREHOLE_WITH_GDAL
           ? "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary, "
-            "ZMAP+ and, through GDAL, GeoTIFF, ESRI ASCII, ZMAP+ and netCDF"
+            "ZMAP+ and, through GDAL, GeoTIFF, ESRI ASCII and netCDF"
           : "the grids read are Surfer 6 text and binary, Surfer 7 binary, IRAP classic ASCII and binary, "
             "ZMAP+; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, and this one was "
             "built without GDAL";
@@ -165,7 +181,7 @@ TEST(Detect, AFileOfAFormatGdalReadsButIsNotUsedIsRefusedNamingItsDriver) {
       expectRefusal([&] { openGrid(file.path(), buffers); }, file.path(), 0,
                     std::string("GDAL's ") + c.driver +
                         " knows the file, but the rasters read through GDAL are GeoTIFF, ESRI "
-                        "ASCII, ZMAP+ and netCDF: convert it with gdal_translate");
+                        "ASCII and netCDF: convert it with gdal_translate");
     }
   }
   EXPECT_EQ(server.connections(), 0);

@@ -119,24 +119,29 @@ TEST(ZmapPlus, HeadersAndValuesMayBeLaidOutInAnyOfTheWaysFilesDo) {
 }
 
 TEST(ZmapPlus, IsKnownByItsFirstLineThatIsNoComment) {
+  using Look = ZmapLook;
   const struct {
     const char* what;
     std::string head;
-    bool zmap;
+    Look look;
   } cases[] = {
-      {"the fixture's start", "!\n! Created by hand.\n!\n@GRID FILE, GRID, 4\n", true},
-      {"a plus comment and lower case", "+ note\n@g,grid,4\n", true},
-      {"a trailing comma after GRID", "@G, GRID,\n", true},
-      {"another second field", "@G, POINT, 4\n", false},
-      {"GRID as the first field", "@GRID\n", false},
-      {"no at sign", "G, GRID, 4\n", false},
-      {"a comment the head ends in", "! a long comment", false},
-      {"the second field cut by the head", "@G, GR", false},
-      {"a Surfer text grid", "DSAA\n4 3\n", false},
+      {"the fixture's start", "!\n! Created by hand.\n!\n@GRID FILE, GRID, 4\n", Look::yes},
+      {"a plus comment and lower case", "+ note\n@g,grid,4\n", Look::yes},
+      {"a trailing comma after GRID", "@G, GRID,\n", Look::yes},
+      {"another second field", "@G, POINT, 4\n", Look::no},
+      {"GRID as the first field", "@GRID\n", Look::no},
+      {"no at sign", "G, GRID, 4\n", Look::no},
+      {"a Surfer text grid", "DSAA\n4 3\n", Look::no},
+      // The head must grow to tell these apart.
+      {"a comment the head ends in", "! a long comment", Look::undecided},
+      {"comments to the head's end", "! one\n+ two\n", Look::undecided},
+      {"the second field cut by the head", "@G, GR", Look::undecided},
+      {"the first field cut by the head", "@GRID FI", Look::undecided},
+      {"an empty head", "", Look::undecided},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(looksLikeZmapPlus(c.head), c.zmap);
+    EXPECT_EQ(zmapLook(c.head), c.look);
   }
 }
 

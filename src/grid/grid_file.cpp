@@ -18,7 +18,19 @@ GridFile GridFile::open(const std::string& path, std::size_t headSize) {
   const std::size_t got = readFull(file.fd_.get(), file.head_.data(), headSize, path);
   file.head_.resize(got);
   file.fdPosition_ = static_cast<int64_t>(got);
+  file.headEnded_ = got < headSize;
   return file;
+}
+
+bool GridFile::extendHead(std::size_t size) {
+  if (headEnded_ || position_ != 0 || size <= head_.size()) return false;
+  const std::size_t had = head_.size();
+  head_.resize(size);
+  const std::size_t got = readFull(fd_.get(), head_.data() + had, size - had, path_);
+  head_.resize(had + got);
+  fdPosition_ += static_cast<int64_t>(got);
+  headEnded_ = had + got < size;
+  return got > 0;
 }
 
 std::size_t GridFile::read(char* out, std::size_t n) {

@@ -26,6 +26,10 @@ public:
   const std::string& path() const { return path_; }
   // The first bytes of the file (fewer when it is shorter).
   const std::string& head() const { return head_; }
+  // Takes more of the file into the head, up to size bytes in all, before
+  // anything has been read past it; returns whether the head grew (false
+  // at the end of the file). Throws InputError on a read error.
+  bool extendHead(std::size_t size);
   // A regular file: its size is known and it can be read at any offset.
   bool regular() const { return regular_; }
   // The size when regular, else -1.
@@ -50,6 +54,7 @@ private:
   std::string head_;
   int64_t position_ = 0;   // of read
   int64_t fdPosition_ = 0;  // where the descriptor's own position stands
+  bool headEnded_ = false;  // the head reaches the end of the file
 };
 
 }  // namespace borehole

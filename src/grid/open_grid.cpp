@@ -37,14 +37,58 @@ bool firstFieldIsIrap(const std::string& head) {
   return head.compare(p, 4, "-996") == 0 && end < head.size() && isNumberSpace(head[end]);
 }
 
-// No control bytes but white space: a text, whatever its first line says.
+// How much of a file is taken to tell its format; the tests below each look
+// at a part of it.
+constexpr std::size_t kHeadBytes = 1024;
+// Where the first bytes decide between text and binary, as they always have.
+constexpr std::size_t kTextTestBytes = 64;
+// How far the comments before a ZMAP+ header are followed.
+constexpr std::size_t kZmapCommentBytes = std::size_t{1} << 20;
+
+// No control bytes but white space in the first bytes: a text, whatever its
+// first line says.
 bool looksLikeText(const std::string& head) {
-  for (const char c : head) {
+  for (const char c : head.substr(0, kTextTestBytes)) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 && !isNumberSpace(c)) return false;
     if (u == 0x7f) return false;
   }
   return true;
+}
+
+// The length of the well-formed UTF-8 sequence at text[p], or 0.
+std::size_t utf8Length(const std::string& text, std::size_t p) {
+  const auto lead = static_cast<unsigned char>(text[p]);
+  const std::size_t length = lead >= 0xf0 && lead <= 0xf4   ? 4
+                             : lead >= 0xe0                 ? 3
+                             : lead >= 0xc2 && lead <= 0xdf ? 2
+                                                            : 0;
+  if (length == 0 || p + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[p + k]) & 0xc0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Bytes that no text holds: a NUL, or a head of which most bytes are
+// neither printable ASCII, white space nor well-formed UTF-8. A Surfer text
+// reader's failure on such a file is no header problem: the file is no grid
+// format read here.
+bool holdsBinaryBytes(const std::string& head) {
+  std::size_t odd = 0;
+  for (std::size_t p = 0; p < head.size();) {
+    const auto u = static_cast<unsigned char>(head[p]);
+    if (u == 0) return true;
+    if (u >= 0x80) {
+      const std::size_t length = utf8Length(head, p);
+      if (length == 0) ++odd;
+      p += length == 0 ? 1 : length;
+      continue;
+    }
+    if ((u < 0x20 && !isNumberSpace(head[p])) || u == 0x7f) ++odd;
+    ++p;
+  }
+  return odd * 2 > head.size();
 }
 
 // The first four bytes as a message quotes them: '\x89PNG', 'PK\x03\x04'.
@@ -63,8 +107,8 @@ std::string quoted(const std::string& head) {
   return text + "'";
 }
 
-[[noreturn]] void refuseUnsupported(const GridFile& file) {
-  std::string message = "unsupported grid format (starts with " + quoted(file.head()) +
+[[noreturn]] void refuseUnsupported(const std::string& path, const std::string& head) {
+  std::string message = "unsupported grid format (starts with " + quoted(head) +
                         "): the grids read are " + kOwnFormats;
 #if BOREHOLE_WITH_GDAL
   message += std::string(" and, through GDAL, ") + kGdalFormats;
@@ -72,17 +116,22 @@ std::string quoted(const std::string& head) {
   message += "; rasters such as GeoTIFF need a build with BOREHOLE_WITH_GDAL=ON, "
              "and this one was built without GDAL";
 #endif
-  throw InputError(file.path(), 0, message);
+  throw InputError(path, 0, message);
 }
 
+// A text no other reader took: Surfer 6 text, whose first line may be
+// anything.
 std::unique_ptr<GridSource> openText(GridFile file, ReadBuffers& buffers) {
-  if (BOREHOLE_WITH_GDAL || startsWith(file.head(), "DSAA")) {
+  const bool binary = holdsBinaryBytes(file.head().substr(0, kHeadBytes));
+  if (!binary && (BOREHOLE_WITH_GDAL || startsWith(file.head(), "DSAA"))) {
     return openSurferText(std::move(file), buffers);
   }
-  // Without GDAL an ESRI ASCII raster lands here: say so.
+  const std::string head = file.head();
   try {
     return openSurferText(std::move(file), buffers);
   } catch (const InputError& e) {
+    if (binary) refuseUnsupported(e.file(), head);
+    // Without GDAL an ESRI ASCII raster lands here: say so.
     throw InputError(e.file(), e.line(),
                      e.message() + " (read as Surfer 6 text: this build reads no ESRI ASCII, "
                                    "as it was built with BOREHOLE_WITH_GDAL=OFF)");
@@ -115,14 +164,19 @@ std::unique_ptr<GridSource> openNetworkGrid(const std::string& path, const std::
 std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers) {
   const std::string system = networkFileSystem(path);
   if (!system.empty()) return openNetworkGrid(path, system, buffers);
-  GridFile file = GridFile::open(path);
+  GridFile file = GridFile::open(path, kHeadBytes);
   const std::string& head = file.head();
   if (startsWith(head, "DSAA")) return openSurferText(std::move(file), buffers);
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
   if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
   if (startsAsIrapBinary(head)) return openIrapBinary(std::move(file), buffers);
-  if (looksLikeZmapPlus(head)) return openZmapPlus(std::move(file), buffers);
+  ZmapLook zmap = zmapLook(head);
+  while (zmap == ZmapLook::undecided && head.size() < kZmapCommentBytes &&
+         file.extendHead(head.size() * 2)) {
+    zmap = zmapLook(head);
+  }
+  if (zmap == ZmapLook::yes) return openZmapPlus(std::move(file), buffers);
   std::string failure, refusal;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
@@ -147,7 +201,7 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   }
   if (!failure.empty()) throw InputError(path, 0, failure);
   if (!refusal.empty()) throw InputError(path, 0, refusal);
-  refuseUnsupported(file);
+  refuseUnsupported(file.path(), head);
 }
 
 }  // namespace borehole

@@ -13,11 +13,11 @@ namespace borehole {
 // - "DSAA": Surfer 6 text; "DSBB": Surfer 6 binary; "DSRB": Surfer 7 binary;
 //   a first field of -996: IRAP classic ASCII; the big-endian int32s 32 and
 //   -996: IRAP binary; a first line that is not a comment of "@NAME, GRID,
-//   N" within the first bytes: ZMAP+ (looksLikeZmapPlus);
+//   N": ZMAP+ (zmapLook; its comments are followed up to 1 MiB);
 // - any other regular file: a raster of kGdalFormats that GDAL opens (when
 //   built with BOREHOLE_WITH_GDAL);
 // - what is left and reads as text (no control bytes but white space in its
-//   first bytes): Surfer 6 text, whose first line may be anything.
+//   first 64 bytes): Surfer 6 text, whose first line may be anything.
 // A path on the network (networkFileSystem) goes to GDAL alone, when
 // buffers.network allows it.
 // Throws InputError when the file cannot be opened, when a path names the
@@ -25,8 +25,9 @@ namespace borehole {
 // GDAL reads but cannot open (with GDAL's reason), when a file that no
 // reader takes is of a format that GDAL knows and does not read here (a
 // VRT: naming the driver), when no reader takes it (naming what it starts
-// with and the formats read), and whatever the reader refuses. buffers
-// must outlive the source.
+// with and the formats read: so too a file the Surfer text reader refuses
+// whose first kilobyte holds a NUL or mostly bytes no text holds), and
+// whatever the reader refuses. buffers must outlive the source.
 std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers);
 
 }  // namespace borehole

@@ -83,7 +83,7 @@ const char* const* allowedDrivers() {
   static std::once_flag once;
   std::call_once(once, [] {
     GDALAllRegister();
-    for (const char* name : {"GTiff", "AAIGrid", "ZMap", "netCDF"}) {
+    for (const char* name : {"GTiff", "AAIGrid", "netCDF"}) {
       if (GDALGetDriverByName(name)) names.push_back(name);
     }
     names.push_back(nullptr);
@@ -272,8 +272,7 @@ GdalOpening openGdalRaster(const std::string& path, bool network) {
   const std::string gdalPath = gdalPathOf(path);
   QuietGdal quiet;
   NoNetwork lock(network);
-  // The ZMAP+ header gives node positions; ESRI ASCII text holds doubles.
-  ScopedOption point("ZMAP_PIXEL_IS_POINT", "TRUE");
+  // ESRI ASCII text holds doubles.
   ScopedOption exact("AAIGRID_DATATYPE", "Float64");
   Dataset dataset(GDALOpenEx(gdalPath.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed,
                              nullptr, nullptr));

@@ -16,7 +16,7 @@ namespace borehole {
 // bytes or a URL, the web services' descriptions (WMS and the like) a
 // server's reply, and a project shared between people must make GDAL read
 // the rasters it lists and nothing else.
-constexpr const char kGdalFormats[] = "GeoTIFF, ESRI ASCII, ZMAP+ and netCDF";
+constexpr const char kGdalFormats[] = "GeoTIFF, ESRI ASCII and netCDF";
 
 struct GdalOpening {
   std::unique_ptr<GridSource> raster;  // null when GDAL does not open the file
@@ -30,8 +30,8 @@ struct GdalOpening {
   std::string reason;
 };
 
-// Opens path with GDAL, read-only, with the drivers of kGdalFormats. ZMAP+
-// headers are taken as pixel centres, ESRI ASCII values as 8-byte floats.
+// Opens path with GDAL, read-only, with the drivers of kGdalFormats (ZMAP+
+// has a reader of its own). ESRI ASCII values are read as 8-byte floats.
 // GDAL prints nothing: its messages go into the refusals, as the first line
 // of its last message, without control bytes and cut to a few hundred.
 // Unless network is set, GDAL's network file systems (/vsicurl/, /vsis3/,

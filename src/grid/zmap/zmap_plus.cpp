@@ -243,22 +243,25 @@ private:
 
 }  // namespace
 
-bool looksLikeZmapPlus(const std::string& head) {
+ZmapLook zmapLook(const std::string& head) {
   std::size_t p = 0;
   for (;;) {
     while (p < head.size() && isNumberSpace(head[p])) ++p;
-    if (p == head.size()) return false;
+    if (p == head.size()) return ZmapLook::undecided;
     if (!isCommentStart(head[p])) break;
     p = head.find('\n', p);
-    if (p == std::string::npos) return false;
+    if (p == std::string::npos) return ZmapLook::undecided;
   }
-  if (head[p] != '@') return false;
+  if (head[p] != '@') return ZmapLook::no;
   const std::size_t comma = head.find(',', p);
   const std::size_t eol = head.find('\n', p);
-  if (comma == std::string::npos || (eol != std::string::npos && eol < comma)) return false;
+  if (eol != std::string::npos && (comma == std::string::npos || eol < comma)) {
+    return ZmapLook::no;
+  }
+  if (comma == std::string::npos) return ZmapLook::undecided;
   const std::size_t next = head.find_first_of(",\n", comma + 1);
-  if (next == std::string::npos) return false;
-  return isGridField(head.substr(comma + 1, next - comma - 1));
+  if (next == std::string::npos) return ZmapLook::undecided;
+  return isGridField(head.substr(comma + 1, next - comma - 1)) ? ZmapLook::yes : ZmapLook::no;
 }
 
 std::unique_ptr<GridSource> openZmapPlus(GridFile file, ReadBuffers& buffers) {

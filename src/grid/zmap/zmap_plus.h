@@ -13,9 +13,10 @@ namespace borehole {
 
 // Whether head, a file's first bytes, is a ZMAP+ header: its first line that
 // is not a comment ('!' or '+') begins with '@' and its second comma-separated
-// field is GRID (trimmed, any case). False when head ends before that is
-// known.
-bool looksLikeZmapPlus(const std::string& head);
+// field is GRID (trimmed, any case). undecided when head ends before that is
+// known: among the comments, or within that line.
+enum class ZmapLook { no, yes, undecided };
+ZmapLook zmapLook(const std::string& head);
 
 // Layout, lines beginning with '!' or '+' being comments anywhere:
 //   @NAME, GRID, N                          (N values a line: not needed)
