@@ -8,6 +8,7 @@
 #include "support/endless_fifo.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
+#include "support/spaced_values.h"
 #include "support/temp_file.h"
 #include "grid/irap/token_stream.h"
 
@@ -88,6 +89,32 @@ TEST(IrapAscii, ReadsFieldsThatStraddleTheStreamBuffers) {
   for (int k = 0; k < 12000; ++k) {
     if (values[static_cast<std::size_t>(k)] != 100000 + k) {
       FAIL() << "node " << k << " reads " << values[static_cast<std::size_t>(k)];
+    }
+  }
+}
+
+// The fields between wanted nodes are passed block by block: whatever the
+// spacing, the wanted values and their lines come out as if every field
+// had been read.
+TEST(IrapAscii, PassesTheFieldsBetweenWantedNodesAsIfReadingEach) {
+  const SpacedValues spaced = spacedValues(10000, 5, false);
+  TempFile file("-996 200 1 1\n0 49 0 199\n50 0 0 0\n0 0 0 0 0 0 0\n" + spaced.text);
+  const std::vector<int32_t> sets[] = {
+      {0, 1, 2, 17, 18, 999, 1000, 4321, 9998, 9999}, {9999}, {5000}, everyNth(10000, 3),
+      everyNth(10000, 11), allNodes(10000)};
+  for (const auto& nodes : sets) {
+    SCOPED_TRACE(nodes.size());
+    ReadBuffers buffers;
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    grid->readNodes(nodes, out);
+    ASSERT_EQ(out.size(), nodes.size());
+    for (std::size_t w = 0; w < nodes.size(); ++w) {
+      const int32_t k = nodes[w];
+      if (out[w].value != k + 0.5 || grid->lineOf(out[w].offset) != spaced.lines[k]) {
+        FAIL() << "node " << k << " reads " << out[w].value << " on line "
+               << grid->lineOf(out[w].offset) << ", expected line " << spaced.lines[k];
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "support/endless_fifo.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
+#include "support/spaced_values.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -115,6 +116,39 @@ TEST(ZmapPlus, HeadersAndValuesMayBeLaidOutInAnyOfTheWaysFilesDo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(valuesOf(c.text), nodes);
+  }
+}
+
+// The values between wanted nodes are passed block by block, but never the
+// words of a comment line: whatever the spacing and the comments, the
+// wanted values and their lines come out as if every field had been read.
+TEST(ZmapPlus, PassesTheValuesBetweenWantedNodesAsIfReadingEach) {
+  constexpr int32_t rows = 200, columns = 50;
+  const SpacedValues spaced = spacedValues(rows * columns, 6, true);
+  TempFile file("@G, GRID, 5\n15, -99, , 2, 1\n200, 50, 0, 49, 0, 199\n0, 0, 0\n@\n" +
+                spaced.text);
+  // Node (column, row) is the file's value column * rows + (rows - 1 - row).
+  auto fileIndex = [](int32_t node) {
+    return node % columns * rows + (rows - 1 - node / columns);
+  };
+  const std::vector<int32_t> sets[] = {
+      {0, 1, 49, 50, 199, 4321, 9950, 9999}, {9999}, {150}, everyNth(rows * columns, 3),
+      everyNth(rows * columns, 11), allNodes(rows * columns)};
+  for (const auto& nodes : sets) {
+    SCOPED_TRACE(nodes.size());
+    ReadBuffers buffers;
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    grid->readNodes(nodes, out);
+    ASSERT_EQ(out.size(), nodes.size());
+    for (std::size_t w = 0; w < nodes.size(); ++w) {
+      const int32_t f = fileIndex(nodes[w]);
+      const int line = spaced.lines[static_cast<std::size_t>(f)];
+      if (out[w].value != f + 0.5 || grid->lineOf(out[w].offset) != line) {
+        FAIL() << "node " << nodes[w] << " reads " << out[w].value << " on line "
+               << grid->lineOf(out[w].offset) << ", expected " << f + 0.5 << " on line " << line;
+      }
+    }
   }
 }
 

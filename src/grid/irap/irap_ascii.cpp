@@ -56,7 +56,11 @@ public:
     std::size_t w = 0;
     int lastLine = tokens_.line();
     Token t;
-    for (; k < wanted && tokens_.next(t); ++k) {
+    for (; k < wanted; ++k) {
+      // The tokens before the next wanted one are only counted.
+      const int64_t target = w < nodes.size() ? nodes[w] : wanted;
+      k += static_cast<int64_t>(tokens_.skipTokens(static_cast<uint64_t>(target - k), false));
+      if (k == wanted || !tokens_.next(t)) break;
       lastLine = t.line;
       if (w == nodes.size() || nodes[w] != k) continue;
       const auto r = tokenNumber(t);

@@ -8,6 +8,10 @@
 #include "core/input_error.h"
 #include "core/number.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace borehole {
 
 NumberResult<double> tokenNumber(const Token& t) {
@@ -100,6 +104,98 @@ bool TokenStream::next(Token& token) {
     runLine_ = line_;
   }
   return true;
+}
+
+namespace {
+
+// The bytes of 16 at p that are white space, that are LF, and that are '!'
+// or '+', a bit each, byte 0 the lowest.
+struct BlockMasks {
+  uint32_t space, lineEnd, mark;
+};
+
+BlockMasks masksOf(const char* p) {
+#if defined(__SSE2__)
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // TAB ... CR are 9 ... 13: adding 119 (-137 modulo 256) takes them to
+  // -128 ... -124 as signed bytes, below any other byte.
+  const __m128i low = _mm_cmplt_epi8(_mm_add_epi8(b, _mm_set1_epi8(119)),
+                                     _mm_set1_epi8(-128 + 5));
+  const __m128i space = _mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')));
+  const __m128i mark =
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('!')), _mm_cmpeq_epi8(b, _mm_set1_epi8('+')));
+  return {static_cast<uint32_t>(_mm_movemask_epi8(space)),
+          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))),
+          static_cast<uint32_t>(_mm_movemask_epi8(mark))};
+#else
+  BlockMasks m{0, 0, 0};
+  for (unsigned k = 0; k < 16; ++k) {
+    const uint32_t bit = uint32_t{1} << k;
+    if (isNumberSpace(p[k])) m.space |= bit;
+    if (p[k] == '\n') m.lineEnd |= bit;
+    if (p[k] == '!' || p[k] == '+') m.mark |= bit;
+  }
+  return m;
+#endif
+}
+
+// The set bits of a 16-bit mask, without the library call a CPU without
+// POPCNT would need.
+int bitCount(uint32_t x) {
+  x = x - ((x >> 1) & 0x5555);
+  x = (x & 0x3333) + ((x >> 2) & 0x3333);
+  x = (x + (x >> 4)) & 0x0f0f;
+  return static_cast<int>((x + (x >> 8)) & 0x1f);
+}
+
+// The bits of mask below bit.
+int bitsBelow(uint32_t mask, unsigned bit) { return bitCount(mask & ((uint32_t{1} << bit) - 1)); }
+
+// The position of the n-th (from 0) set bit of mask, which has more.
+unsigned nthBit(uint32_t mask, uint64_t n) {
+  for (; n > 0; --n) mask &= mask - 1;
+  return static_cast<unsigned>(__builtin_ctz(mask));
+}
+
+}  // namespace
+
+uint64_t TokenStream::skipTokens(uint64_t count, bool marked) {
+  if (count == 0 || skipping_ || pos_ == 0 || isNumberSpace(buffer_[pos_ - 1])) return 0;
+  // Token starts: bytes that are no white space after one that is. The byte
+  // before pos_ ends the token handed out last.
+  bool before = false;
+  uint64_t starts = 0;     // token starts passed
+  int64_t lines = 0;       // LFs passed
+  std::size_t stop = 0;    // the last token start seen, where a stop lands
+  uint64_t stopStarts = 0;
+  int64_t stopLines = 0;
+  for (std::size_t p = pos_; p + 16 <= end_; p += 16) {
+    const BlockMasks m = masksOf(buffer_ + p);
+    const uint32_t startBits = ~m.space & ((m.space << 1) | (before ? 1u : 0u)) & 0xffff;
+    if (startBits == 0 || m.space == 0 || (marked && (startBits & m.mark) != 0)) break;
+    const auto n = static_cast<uint64_t>(bitCount(startBits));
+    if (starts + n > count) {
+      const unsigned bit = nthBit(startBits, count - starts);
+      stop = p + bit;
+      stopStarts = count;
+      stopLines = lines + bitsBelow(m.lineEnd, bit);
+      break;
+    }
+    const auto last = static_cast<unsigned>(31 - __builtin_clz(startBits));
+    stop = p + last;
+    stopStarts = starts + n - 1;
+    stopLines = lines + bitsBelow(m.lineEnd, last);
+    starts += n;
+    lines += bitCount(m.lineEnd);
+    before = (m.space >> 15) & 1;
+  }
+  if (stop == 0) return 0;
+  pos_ = stop;
+  // A line count that cannot pass what a message's line holds.
+  line_ = static_cast<int>(std::min<int64_t>(int64_t{line_} + stopLines, INT_MAX));
+  runStart_ = base_ + static_cast<int64_t>(pos_);
+  runLine_ = line_;
+  return stopStarts;
 }
 
 }  // namespace borehole

@@ -57,6 +57,15 @@ public:
   // longer than kMaxTokenBytes or a run of white space than kMaxSpaceBytes.
   bool next(Token& token);
 
+  // Passes up to count tokens at memory speed, without handing them out, so
+  // that next() then returns the token after them; returns how many it
+  // passed. Stops early, at a token's start, where a run of 16 bytes lies
+  // within one token or one run of white space (whose bounds next() keeps),
+  // where the buffer's bytes run out, and, with marked, before a token that
+  // starts with '!' or '+' (a comment line's start, which the caller tells
+  // apart). Passes none unless the last call handed out a token.
+  uint64_t skipTokens(uint64_t count, bool marked);
+
   // The line the stream has reached.
   int line() const { return line_; }
 

@@ -92,7 +92,18 @@ public:
     int lastLine = tokens_.line();
     int commentLine = 0;
     Token t;
-    while (k < wanted && tokens_.next(t)) {
+    while (k < wanted) {
+      // The values before the next wanted one are only counted, but never
+      // on a comment line, whose words are no values.
+      if (tokens_.line() != commentLine) {
+        const int64_t target = w < order.size() ? order[w].first : wanted;
+        const auto passed = tokens_.skipTokens(static_cast<uint64_t>(target - k), true);
+        if (passed > 0) {
+          k += static_cast<int64_t>(passed);
+          lastLine = tokens_.line();
+        }
+      }
+      if (k == wanted || !tokens_.next(t)) break;
       if (t.line == commentLine) continue;
       if (t.line != lastLine && isCommentStart(t.text[0])) {
         commentLine = lastLine = t.line;

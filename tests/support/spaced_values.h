@@ -1,0 +1,60 @@
+// Test support for the token readers: a run of value fields laid out as
+// unevenly as a text grid may be (runs of spaces and TABs, line breaks,
+// fields longer than a vector block, comment lines between the values),
+// with the line each value stands on, so that the readers' fast passes over
+// the fields between wanted nodes can be checked against the layout itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace borehole {
+
+struct SpacedValues {
+  std::string text;        // the fields, ending with a line break
+  std::vector<int> lines;  // the line of value k, counted from firstLine
+};
+
+// count values, value k reading k + 0.5, starting on line firstLine. With
+// comments, lines beginning with '+' or '!' (words that read as numbers
+// among them) stand now and then between the values' lines.
+inline SpacedValues spacedValues(int count, int firstLine, bool comments) {
+  SpacedValues out;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int line = firstLine;
+  bool lineStart = true;
+  for (int k = 0; k < count; ++k) {
+    if (comments && lineStart && next(9) == 0) {
+      out.text += next(2) ? "+ 7 grid 8.5 data\n" : "! 1 2 3 note\n";
+      ++line;
+    }
+    // Leading zeros make some fields longer than a 16-byte block.
+    const std::string zeros(next(5) == 0 ? 20 + next(20) : 0, '0');
+    out.text += zeros + std::to_string(k) + ".5";
+    out.lines.push_back(line);
+    switch (next(8)) {
+      case 0: out.text += "\n"; ++line; lineStart = true; continue;
+      case 1: out.text += std::string(17 + next(40), ' '); break;
+      case 2: out.text += "\t "; break;
+      case 3: out.text += " \r\n"; ++line; lineStart = true; continue;
+      default: out.text += std::string(1 + next(4), ' '); break;
+    }
+    lineStart = false;
+  }
+  out.text += "\n";
+  return out;
+}
+
+// Nodes 0, n, 2n, ... below count.
+inline std::vector<int32_t> everyNth(int32_t count, int32_t n) {
+  std::vector<int32_t> nodes;
+  for (int32_t k = 0; k < count; k += n) nodes.push_back(k);
+  return nodes;
+}
+
+}  // namespace borehole
