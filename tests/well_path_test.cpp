@@ -165,9 +165,12 @@ TEST(WellFiles, ACsvTableHoldsWellsInTheOrderTheyComeEachByItsName) {
   expectStations(wells[1], {{0, 1, 2, -10, 4}, {10, 1, 2, 0, 6}, {30, 1, 2, 20, 8}});
 }
 
-TEST(WellFiles, ACsvTableTakesTvdssAsItIs) {
-  const auto wells = readWells("well,md,x,y,tvdss,kb\nP,0,1,2,-5,5\nP,10,1,2,5,5\n", "p.csv");
+TEST(WellFiles, ACsvTableTakesTvdssAsItIsAndItsPositionsBeforeItsAngles) {
+  // With inc and azi beside them, the positions are the path, no heads asked.
+  const auto wells = readWells(
+      "well,md,x,y,tvdss,kb,inc,azi\nP,0,1,2,-5,5,0,0\nP,10,1,2,5,5,90,0\n", "p.csv");
   ASSERT_EQ(wells.size(), 1u);
+  EXPECT_FALSE(wells[0].arcs);
   EXPECT_EQ(*wells[0].datum, 5);
   expectStations(wells[0], {{0, 1, 2, -5, 2}, {10, 1, 2, 5, 3}});
 }
@@ -325,7 +328,10 @@ TEST(WellFiles, RefusesWhatNoWellIsNamingTheFileAndTheLine) {
        "MD 1210 does not increase on 1215 of line 3"},
       {"one station in a table", "well,md,x,y,z\nA,0,1,2,3\nB,0,1,2,3\nA,1,1,2,3\n", 3,
        "well B has 1 station, a well needs two or more"},
-      {"survey no azi", "well,md,inc\nA,0,0\n", 1, "the header names no column azi"},
+      {"survey no azi", "well,md,inc\nA,0,0\n", 1,
+       "the header names no column azi, azim or azimuth"},
+      {"survey no inc", "well,md,Azimuth\nA,0,0\n", 1,
+       "the header names no column inc, incl or inclination"},
       {"survey no heads", survey + "A,0,0,0\n", 1,
        "the file is a deviation survey, and no file gives the heads of its wells (columns well, "
        "x, y and kb)"},

@@ -15,7 +15,8 @@ bool isWellTable(const WellText& text);
 
 // The wells of a table, as readWellFile describes the layout, in the order
 // their first records come; a well's records need not be together. A
-// survey's wells take their heads from heads. Throws InputError(text.label,
+// survey's wells take their heads from heads; a table that names both x
+// and y, and inc and azi, is read as a path. Throws InputError(text.label,
 // line, ...) for a missing column (naming the columns that would do), an
 // empty well name, a number that is not finite, a kb that changes within a
 // well, a survey's MD below 0 or inclination outside 0 ... 180, a survey
