@@ -122,8 +122,8 @@ std::vector<WellPath> readPaths(CsvTable& table, std::size_t name, std::size_t m
 
 std::vector<WellPath> readSurveys(CsvTable& table, std::size_t name, std::size_t md,
                                   const WellHeads* heads) {
-  const std::size_t inc = needColumn(table, {"inc", "incl", "inclination"}, "inc");
-  const std::size_t azi = needColumn(table, {"azi", "azim", "azimuth"}, "azi");
+  const std::size_t inc = needColumn(table, {"inc", "incl", "inclination"}, "inc, incl or inclination");
+  const std::size_t azi = needColumn(table, {"azi", "azim", "azimuth"}, "azi, azim or azimuth");
   if (!heads) {
     throw InputError(table.label(), table.headerLine(),
                      "the file is a deviation survey, and no file gives the heads of its wells "
