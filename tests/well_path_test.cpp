@@ -142,10 +142,10 @@ TEST(WellFiles, ATraceTakesZOrTvdBelowItsKbAndMayHoldSeveralWells) {
 }
 
 TEST(WellFiles, ACsvTableHoldsWellsInTheOrderTheyComeEachByItsName) {
-  // TAB separated, a quoted name with a TAB, records of the wells mixed, a
-  // row of bare delimiters, the depth as z.
+  // A byte order mark, TAB separated, a quoted name with a TAB, records of
+  // the wells mixed, a row of bare delimiters, the depth as z.
   const std::string text =
-      "# exported\n"
+      "\xEF\xBB\xBF# exported\n"
       "Z\tmd\tID\tx\ty\n"
       "-1\t0\t\"B\t1\"\t5\t6\n"
       "10\t0\tA\t1\t2\n"

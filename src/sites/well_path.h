@@ -101,7 +101,11 @@ struct WellHeads {
 //   with columns well, md, inc and azi (degrees), the wells' heads from
 //   heads. A table may hold many wells, each its records in increasing MD.
 // A survey becomes positions by the minimum-curvature method from its head,
-// MD 0 on the datum; its stations lie at MD 0 or below.
+// MD 0 on the datum; its stations lie at MD 0 or below, and a survey whose
+// first station lies below MD 0 is tied in by a vertical station at MD 0 at
+// the head (tiedIn).
+// Paths keep their stations as given; a path from a table has its head at
+// its first station.
 // Throws InputError naming label and the line for anything else: a well of
 // fewer than two stations, an MD that does not increase, a number that is
 // not finite, a missing column, an inclination outside 0 ... 180, a survey
