@@ -1,6 +1,7 @@
 #include "sites/csv_fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text_file.h"
 
@@ -100,6 +101,16 @@ std::size_t splitFields(std::string_view record, char delimiter,
     if (i >= record.size()) return count;
     ++i;  // past the delimiter
   }
+}
+
+bool sameWord(std::string_view field, const char* word) {
+  const std::size_t n = std::strlen(word);
+  if (field.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = field[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace borehole

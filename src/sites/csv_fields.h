@@ -42,4 +42,8 @@ private:
 std::size_t splitFields(std::string_view record, char delimiter,
                         std::vector<std::string>& fields, std::string& problem);
 
+// Whether field is word in any case, as a header names its columns ("X",
+// "Md", "WELL"); word is written in lower case.
+bool sameWord(std::string_view field, const char* word);
+
 }  // namespace borehole

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "core/input_error.h"
@@ -19,16 +18,6 @@ namespace borehole {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-
-bool sameWord(std::string_view field, const char* word) {
-  const std::size_t n = std::strlen(word);
-  if (field.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = field[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
-  }
-  return true;
-}
 
 // Takes a list a line at a time, as a string or a file gives it, and adds
 // its sites.

@@ -1,0 +1,21 @@
+// RMS well ASCII: one well, its head on line 3, its logs named, then one
+// station a line.
+#pragma once
+
+#include "sites/well_path.h"
+#include "sites/wells/well_text.h"
+
+namespace borehole {
+
+// Whether text is laid out as an RMS well: its first line a version number
+// alone ("1.0").
+bool isRmsWell(const WellText& text);
+
+// The well of an RMS well file, as readWellFile describes the layout.
+// Throws InputError(text.label, line, ...) for a head line that is not
+// "NAME X Y RKB", a log count that is not a whole number, fewer log lines
+// than the count, a station line of other than 3 + N finite numbers, an
+// undefined MD, and the rule of every well's stations.
+WellPath readRmsWell(const WellText& text);
+
+}  // namespace borehole
