@@ -183,7 +183,7 @@ TEST(RotatedGrid, AnUnrotatedGridKeepsTheMapsAxesAndItsMessage) {
     TempFile file(irapBinaryOf(spec, plane));
     const Project project = projectOf(file.path());
     const Borehole b = readBorehole(project, {{1101, 2000}}, Method::cell);
-    EXPECT_EQ(b.slices[0].lattice, (GridLattice{5, 4, 1000, 1100, 2000, 2060, Registration::node, 0, 0, std::nullopt}));
+    EXPECT_EQ(b.slices[0].lattice, (GridLattice{5, 4, 1000, 1100, 2000, 2060}));
     const LocationColumn column = b.columnAt({1101, 2000});
     EXPECT_EQ(b.outsideMessages(column, project),
               std::vector<std::string>{"the location (1101, 2000) lies outside the grid of " +

@@ -63,7 +63,7 @@ struct GridLattice {
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   Registration registration = Registration::node;
   double pixelWidth = 0, pixelHeight = 0;
-  std::optional<GridAxes> axes;  // none: the map's own axes
+  std::optional<GridAxes> axes = std::nullopt;  // none: the map's own axes
 
   int64_t nodeCount() const { return int64_t{ncols} * nrows; }
   // The index of the node at column and row, as readers and the model
