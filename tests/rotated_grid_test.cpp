@@ -17,16 +17,16 @@ namespace {
 
 // 5 x 4 nodes, 25 apart along u and 20 along v: the nodes' extent is
 // 0 ... 100 by 0 ... 60, the cell rule's cells 20 x 15.
-LatticeSpec latticeAt(double rotation, double yinc) {
-  LatticeSpec spec;
-  spec.xori = 1000;
-  spec.yori = 2000;
-  spec.xinc = 25;
-  spec.yinc = yinc;
-  spec.nx = 5;
-  spec.ny = 4;
-  spec.rotation = rotation;
-  return spec;
+LatticeLayout latticeAt(double rotation, double yinc) {
+  LatticeLayout layout;
+  layout.xori = 1000;
+  layout.yori = 2000;
+  layout.xinc = 25;
+  layout.yinc = yinc;
+  layout.nx = 5;
+  layout.ny = 4;
+  layout.rotation = rotation;
+  return layout;
 }
 
 // Exact in float32 at every node.
@@ -49,10 +49,10 @@ struct Written {
   std::string bytes;
 };
 
-std::vector<Written> writtenAs(const LatticeSpec& spec, bool withZmap) {
-  std::vector<Written> files = {{"IRAP binary", irapBinaryOf(spec, plane)},
-                                {"IRAP classic ASCII", irapAsciiOf(spec, plane)}};
-  if (withZmap) files.push_back({"ZMAP+", zmapPlusOf(spec, plane)});
+std::vector<Written> writtenAs(const LatticeLayout& layout, bool withZmap) {
+  std::vector<Written> files = {{"IRAP binary", irapBinaryOf(layout, plane)},
+                                {"IRAP classic ASCII", irapAsciiOf(layout, plane)}};
+  if (withZmap) files.push_back({"ZMAP+", zmapPlusOf(layout, plane)});
   return files;
 }
 
@@ -76,14 +76,14 @@ TEST(RotatedGrid, ReadsTheValuesKnownAtMapPointsByBothRules) {
   };
   for (const double rotation : kRotations) {
     for (const double yinc : {20.0, -20.0}) {
-      const LatticeSpec spec = latticeAt(rotation, yinc);
-      for (const Written& w : writtenAs(spec, rotation == 0 && yinc > 0)) {
+      const LatticeLayout layout = latticeAt(rotation, yinc);
+      for (const Written& w : writtenAs(layout, rotation == 0 && yinc > 0)) {
         SCOPED_TRACE(std::string(w.format) + " rotated " + std::to_string(rotation) +
                      ", YINC " + std::to_string(yinc));
         TempFile file(w.bytes);
         for (const auto& p : points) {
           SCOPED_TRACE("at node steps " + std::to_string(p.i) + ", " + std::to_string(p.j));
-          const Location at = mapPointOf(spec, p.i, p.j);
+          const Location at = mapPointOf(layout, p.i, p.j);
           const LocationColumn cell = columnAt(file.path(), at, Method::cell);
           ASSERT_TRUE(cell.cell.has_value());
           EXPECT_EQ(cell.cell->column, p.column);
@@ -109,11 +109,11 @@ TEST(RotatedGrid, AQuarterTurnPlacesEveryNodeOnItself) {
   for (const double rotation : {90.0, 180.0, 270.0, -90.0, 450.0, -180.0}) {
     for (const double yinc : {20.0, -20.0}) {
       SCOPED_TRACE("rotated " + std::to_string(rotation) + ", YINC " + std::to_string(yinc));
-      const LatticeSpec spec = latticeAt(rotation, yinc);
-      TempFile file(irapBinaryOf(spec, plane));
+      const LatticeLayout layout = latticeAt(rotation, yinc);
+      TempFile file(irapBinaryOf(layout, plane));
       std::vector<Location> nodes;
       for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 5; ++i) nodes.push_back(mapPointOf(spec, i, j));
+        for (int i = 0; i < 5; ++i) nodes.push_back(mapPointOf(layout, i, j));
       }
       const Borehole b = readBorehole(projectOf(file.path()), nodes, Method::bilinear);
       for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -159,9 +159,9 @@ TEST(RotatedGrid, APointOutsideIsRefusedInTheGridsAxes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const LatticeSpec spec = latticeAt(c.rotation, c.yinc);
-    TempFile file(irapAsciiOf(spec, plane));
-    const Location at = mapPointOf(spec, c.i, c.j);
+    const LatticeLayout layout = latticeAt(c.rotation, c.yinc);
+    TempFile file(irapAsciiOf(layout, plane));
+    const Location at = mapPointOf(layout, c.i, c.j);
     const Project project = projectOf(file.path());
     const Borehole b = readBorehole(project, {at}, c.method);
     const LocationColumn column = b.columnAt(at);
@@ -179,8 +179,8 @@ TEST(RotatedGrid, AnUnrotatedGridKeepsTheMapsAxesAndItsMessage) {
   // ROT a whole number of turns with rows that run up: located as ever.
   for (const double rotation : {0.0, 360.0, -720.0}) {
     SCOPED_TRACE(rotation);
-    const LatticeSpec spec = latticeAt(rotation, 20);
-    TempFile file(irapBinaryOf(spec, plane));
+    const LatticeLayout layout = latticeAt(rotation, 20);
+    TempFile file(irapBinaryOf(layout, plane));
     const Project project = projectOf(file.path());
     const Borehole b = readBorehole(project, {{1101, 2000}}, Method::cell);
     EXPECT_EQ(b.slices[0].lattice, (GridLattice{5, 4, 1000, 1100, 2000, 2060}));

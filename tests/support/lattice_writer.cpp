@@ -23,8 +23,8 @@ void turn(double degrees, double& c, double& s) {
   s = std::sin(radians);
 }
 
-double valueOf(const LatticeSpec& spec, const LatticeFormula& value, int32_t i, int32_t j) {
-  return value(i * spec.xinc, j * std::fabs(spec.yinc));
+double valueOf(const LatticeLayout& layout, const LatticeFormula& value, int32_t i, int32_t j) {
+  return value(i * layout.xinc, j * std::fabs(layout.yinc));
 }
 
 std::string number(double v) {
@@ -45,73 +45,73 @@ void bigFloat(std::string& out, double v) {
   bigInt(out, bits);
 }
 
-double xmaxOf(const LatticeSpec& s) { return s.xori + (s.nx - 1) * s.xinc; }
-double ymaxOf(const LatticeSpec& s) { return s.yori + (s.ny - 1) * s.yinc; }
+double xmaxOf(const LatticeLayout& s) { return s.xori + (s.nx - 1) * s.xinc; }
+double ymaxOf(const LatticeLayout& s) { return s.yori + (s.ny - 1) * s.yinc; }
 
 }  // namespace
 
-Location mapPointOf(const LatticeSpec& spec, double i, double j) {
+Location mapPointOf(const LatticeLayout& layout, double i, double j) {
   double c, s;
-  turn(spec.rotation, c, s);
-  return {spec.xori + i * spec.xinc * c - j * spec.yinc * s,
-          spec.yori + i * spec.xinc * s + j * spec.yinc * c};
+  turn(layout.rotation, c, s);
+  return {layout.xori + i * layout.xinc * c - j * layout.yinc * s,
+          layout.yori + i * layout.xinc * s + j * layout.yinc * c};
 }
 
-std::string irapBinaryOf(const LatticeSpec& spec, const LatticeFormula& value) {
+std::string irapBinaryOf(const LatticeLayout& layout, const LatticeFormula& value) {
   std::string out;
   bigInt(out, 32);
   bigInt(out, -996);
-  bigInt(out, spec.ny);
-  for (const double v : {spec.xori, xmaxOf(spec), spec.yori, ymaxOf(spec), spec.xinc, spec.yinc}) {
+  bigInt(out, layout.ny);
+  for (const double v : {layout.xori, xmaxOf(layout), layout.yori, ymaxOf(layout), layout.xinc, layout.yinc}) {
     bigFloat(out, v);
   }
   bigInt(out, 32);
   bigInt(out, 16);
-  bigInt(out, spec.nx);
-  for (const double v : {spec.rotation, spec.xori, spec.yori}) bigFloat(out, v);
+  bigInt(out, layout.nx);
+  for (const double v : {layout.rotation, layout.xori, layout.yori}) bigFloat(out, v);
   bigInt(out, 16);
   bigInt(out, 28);
   for (int k = 0; k < 7; ++k) bigInt(out, 0);
   bigInt(out, 28);
-  for (int32_t j = 0; j < spec.ny; ++j) {
-    bigInt(out, 4 * spec.nx);
-    for (int32_t i = 0; i < spec.nx; ++i) {
-      const double v = valueOf(spec, value, i, j);
+  for (int32_t j = 0; j < layout.ny; ++j) {
+    bigInt(out, 4 * layout.nx);
+    for (int32_t i = 0; i < layout.nx; ++i) {
+      const double v = valueOf(layout, value, i, j);
       bigFloat(out, std::isnan(v) ? 1e30 : v);
     }
-    bigInt(out, 4 * spec.nx);
+    bigInt(out, 4 * layout.nx);
   }
   return out;
 }
 
-std::string irapAsciiOf(const LatticeSpec& spec, const LatticeFormula& value) {
-  std::string out = "-996 " + std::to_string(spec.ny) + " " + number(spec.xinc) + " " +
-                    number(spec.yinc) + "\n" + number(spec.xori) + " " + number(xmaxOf(spec)) +
-                    " " + number(spec.yori) + " " + number(ymaxOf(spec)) + "\n" +
-                    std::to_string(spec.nx) + " " + number(spec.rotation) + " " +
-                    number(spec.xori) + " " + number(spec.yori) + "\n0 0 0 0 0 0 0\n";
+std::string irapAsciiOf(const LatticeLayout& layout, const LatticeFormula& value) {
+  std::string out = "-996 " + std::to_string(layout.ny) + " " + number(layout.xinc) + " " +
+                    number(layout.yinc) + "\n" + number(layout.xori) + " " + number(xmaxOf(layout)) +
+                    " " + number(layout.yori) + " " + number(ymaxOf(layout)) + "\n" +
+                    std::to_string(layout.nx) + " " + number(layout.rotation) + " " +
+                    number(layout.xori) + " " + number(layout.yori) + "\n0 0 0 0 0 0 0\n";
   int64_t k = 0;
-  for (int32_t j = 0; j < spec.ny; ++j) {
-    for (int32_t i = 0; i < spec.nx; ++i, ++k) {
-      const double v = valueOf(spec, value, i, j);
+  for (int32_t j = 0; j < layout.ny; ++j) {
+    for (int32_t i = 0; i < layout.nx; ++i, ++k) {
+      const double v = valueOf(layout, value, i, j);
       out += (std::isnan(v) ? std::string("9999900") : number(v)) + (k % 6 == 5 ? "\n" : " ");
     }
   }
   return out + "\n";
 }
 
-std::string zmapPlusOf(const LatticeSpec& spec, const LatticeFormula& value) {
-  if (spec.rotation != 0 || !(spec.yinc > 0)) std::abort();  // ZMAP+ has no such grids
+std::string zmapPlusOf(const LatticeLayout& layout, const LatticeFormula& value) {
+  if (layout.rotation != 0 || !(layout.yinc > 0)) std::abort();  // ZMAP+ has no such grids
   std::string out = "! lattice\n+ plane\n"
                     "@LATTICE HEADER, GRID, 4,\n"
                     "20, , NaN, 7, 1,\n" +
-                    std::to_string(spec.ny) + ", " + std::to_string(spec.nx) + ", " +
-                    number(spec.xori) + ", " + number(xmaxOf(spec)) + ", " + number(spec.yori) +
-                    ", " + number(ymaxOf(spec)) + ",\n0.0, 0.0, 0.0,\n@\n";
+                    std::to_string(layout.ny) + ", " + std::to_string(layout.nx) + ", " +
+                    number(layout.xori) + ", " + number(xmaxOf(layout)) + ", " + number(layout.yori) +
+                    ", " + number(ymaxOf(layout)) + ",\n0.0, 0.0, 0.0,\n@\n";
   int64_t k = 0;
-  for (int32_t i = 0; i < spec.nx; ++i) {
-    for (int32_t j = spec.ny - 1; j >= 0; --j, ++k) {
-      const double v = valueOf(spec, value, i, j);
+  for (int32_t i = 0; i < layout.nx; ++i) {
+    for (int32_t j = layout.ny - 1; j >= 0; --j, ++k) {
+      const double v = valueOf(layout, value, i, j);
       out += (std::isnan(v) ? std::string("NaN") : number(v)) + (k % 4 == 3 ? "\n" : " ");
     }
   }

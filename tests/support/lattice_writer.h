@@ -13,7 +13,7 @@
 
 namespace borehole {
 
-struct LatticeSpec {
+struct LatticeLayout {
   double xori = 0, yori = 0, xinc = 1, yinc = 1;
   int32_t nx = 2, ny = 2;
   double rotation = 0;  // degrees
@@ -25,19 +25,19 @@ using LatticeFormula = std::function<double(double u, double v)>;
 // The map point of grid position (i, j), in node steps (fractions lie
 // between nodes): xori + i xinc cos t - j yinc sin t, yori + i xinc sin t +
 // j yinc cos t, with exact sines and cosines at multiples of 90 degrees.
-Location mapPointOf(const LatticeSpec& spec, double i, double j);
+Location mapPointOf(const LatticeLayout& layout, double i, double j);
 
 // IRAP binary: big-endian Fortran records, one row a record, values as
 // float32, blank 1e30. XMAX and YMAX follow the spacings; X0, Y0 = XORI, YORI.
-std::string irapBinaryOf(const LatticeSpec& spec, const LatticeFormula& value);
+std::string irapBinaryOf(const LatticeLayout& layout, const LatticeFormula& value);
 
 // IRAP classic ASCII, six values a line, blank 9999900; the header as
 // irapBinaryOf writes it, each number to 17 digits.
-std::string irapAsciiOf(const LatticeSpec& spec, const LatticeFormula& value);
+std::string irapAsciiOf(const LatticeLayout& layout, const LatticeFormula& value);
 
-// ZMAP+ (never rotated: spec.rotation 0 and yinc > 0), with a comment line
+// ZMAP+ (never rotated: layout.rotation 0 and yinc > 0), with a comment line
 // of each kind, trailing commas and the text null "NaN"; values column by
 // column from XMIN, each from YMAX down, four a line.
-std::string zmapPlusOf(const LatticeSpec& spec, const LatticeFormula& value);
+std::string zmapPlusOf(const LatticeLayout& layout, const LatticeFormula& value);
 
 }  // namespace borehole

@@ -14,14 +14,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_reservoir_example FOLDER\n");
     return 2;
   }
-  borehole::LatticeSpec spec;
-  spec.xori = 2000;
-  spec.yori = 1000;
-  spec.xinc = 50;
-  spec.yinc = 50;
-  spec.nx = 40;
-  spec.ny = 30;
-  spec.rotation = 30;
+  borehole::LatticeLayout layout;
+  layout.xori = 2000;
+  layout.yori = 1000;
+  layout.xinc = 50;
+  layout.yinc = 50;
+  layout.nx = 40;
+  layout.ny = 30;
+  layout.rotation = 30;
   // The dome's crest, in the grid's own axes, and its width.
   const double crestU = 975, crestV = 725, width = 500;
   const struct {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     };
     const std::string path = std::string(argv[1]) + "/" + s.file;
     std::ofstream out(path, std::ios::binary);
-    out << borehole::irapBinaryOf(spec, depth);
+    out << borehole::irapBinaryOf(layout, depth);
     if (!out) {
       std::fprintf(stderr, "write_reservoir_example: cannot write %s\n", path.c_str());
       return 1;
