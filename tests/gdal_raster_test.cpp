@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/cell_rule.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
 #include "support/loopback_listener.h"
@@ -199,19 +200,76 @@ TEST(GdalRaster, LeavesOurOwnFormatsAndPlainTextAlone) {
   }
 }
 
+// The map point of pixel coordinates (p, line) by the geotransform.
+Location mapPointOf(const double* gt, double p, double line) {
+  return {gt[0] + p * gt[1] + line * gt[2], gt[3] + p * gt[4] + line * gt[5]};
+}
+
+TEST(GdalRaster, ARotatedRasterTakesThePixelThatHoldsTheLocation) {
+  const double c = std::sqrt(3.0) / 2, s = 0.5;  // 30 degrees
+  const struct {
+    const char* what;
+    double gt[6];
+  } rasters[] = {
+      {"turned 30 degrees", {500, 10 * c, 10 * s, 800, 10 * s, -10 * c}},
+      {"lines sheared along X", {0, 10, 3, 0, 0, -10}},
+      {"turned and mirrored", {0, -10 * c, 10 * s, 0, -10 * s, -10 * c}},
+  };
+  // Pixel coordinates and the pixel (value 100 * line + pixel) that holds
+  // them; -1 for none.
+  const struct {
+    double p, line;
+    int value;
+  } points[] = {{0.5, 0.5, 0},    {3.9, 2.9, 203}, {1.02, 1.98, 101}, {0.01, 0.01, 0},
+                {2.99, 0.5, 2},   {-0.01, 1.5, -1}, {4.01, 1, -1},    {2, 3.01, -1},
+                {2, -0.01, -1}};
+  for (const auto& r : rasters) {
+    SCOPED_TRACE(r.what);
+    TempFile file("", ".tif");
+    writeTiff(file.path(), 4, 3, r.gt, [](int p, int line) { return 100.0 * line + p; });
+    const auto grid = openGdalRaster(file.path(), false).raster;
+    ASSERT_NE(grid, nullptr);
+    const GridLattice& lattice = grid->lattice();
+    ASSERT_TRUE(lattice.axes.has_value());
+    for (const auto& pt : points) {
+      SCOPED_TRACE(std::to_string(pt.p) + ", " + std::to_string(pt.line));
+      const auto cell = findCell(inGridAxes(mapPointOf(r.gt, pt.p, pt.line), lattice), lattice);
+      ASSERT_EQ(cell.has_value(), pt.value >= 0);
+      if (cell) {
+        EXPECT_EQ(valuesOf(*grid, {cell->nodeIndex}), std::vector<double>{1.0 * pt.value});
+      }
+    }
+  }
+  TempFile file("", ".tif");
+  writeTiff(file.path(), 4, 3, rasters[0].gt, [](int, int) { return 1.0; });
+  const auto grid = openGdalRaster(file.path(), false).raster;
+  ASSERT_NE(grid, nullptr);
+  // Half a pixel before the first column, halfway down: u -5, v 15 (v runs
+  // up from the last line's far edge).
+  const Location at = mapPointOf(rasters[0].gt, -0.5, 1.5);
+  char point[64];
+  std::snprintf(point, sizeof point, "(%.10g, %.10g)", at.x, at.y);
+  EXPECT_EQ(outsideMessage(at, grid->lattice(), "turned.tif"),
+            std::string("the location ") + point +
+                " lies outside the grid of turned.tif (rotated 30°): in the grid's axes it lies "
+                "at (-5, 15), which must lie within 0 (included) … 40 (excluded) and 0 "
+                "(excluded) … 30 (included)");
+}
+
 TEST(GdalRaster, RefusesWhatItCannotPlaceWithoutPrinting) {
-  const double rotated[6] = {0, 10, 0.5, 100, 0, -10};
-  TempFile turned("", ".tif"), bare("", ".tif");
-  writeTiff(turned.path(), 2, 2, rotated, [](int, int) { return 1.0; });
+  // Its pixel columns and lines both run along (2, 1).
+  const double flat[6] = {0, 10, 20, 100, 5, 10};
+  TempFile singular("", ".tif"), bare("", ".tif");
+  writeTiff(singular.path(), 2, 2, flat, [](int, int) { return 1.0; });
   writeTiff(bare.path(), 2, 2, nullptr, [](int, int) { return 1.0; });
   const struct {
     const char* what;
     const std::string& path;
     const char* message;
   } cases[] = {
-      {"rotated", turned.path(),
-       "the raster is rotated (its geotransform's rotation terms are 0.5 and 0): rotated "
-       "grids are not read"},
+      {"singular", singular.path(),
+       "the raster's geotransform (10, 20, 5, 10) is singular: its pixel columns and lines run "
+       "along one line"},
       {"no geotransform", bare.path(),
        "GDAL finds no geotransform in the raster: its pixels have no map position"},
   };

@@ -136,6 +136,20 @@ TEST(IrapAscii, AFieldThatIsNoNumberReadsZeroAndSaysSo) {
   EXPECT_EQ(grid->lineOf(out[2].offset + 1), 0);  // not the start of a value read
 }
 
+// A quarter turn with rows that run toward -Y: node (i, j) at X 0 + 10 j,
+// Y 100 + 10 i, whatever XMAX, YMAX, X0 and Y0 say.
+TEST(IrapAscii, ARotatedGridIsLocatedByItsFirstNodeSpacingsAndRotationAlone) {
+  TempFile file("-996 2 10 -10\n0 -5 100 -5\n3 90 -5 -5\n0 0 0 0 0 0 0\n1 2 3 4 5 6\n");
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  GridLattice expected{3, 2, 0, 20, 0, 10};
+  expected.axes = GridAxes{0, 100, 0, 1, 1, 0, 90, true};
+  EXPECT_EQ(grid->lattice(), expected);
+  const auto values = readAll(*grid);
+  ASSERT_EQ(values.size(), 6u);
+  EXPECT_EQ(values[4].value, 5);  // column 1 of row 1: in the file's order
+}
+
 TEST(IrapAscii, RefusesHeadersThatCannotServeWithTheirLine) {
   const RefusalCase cases[] = {
       {"another first field", "-995 2 10 10\n", 1,
@@ -158,12 +172,16 @@ TEST(IrapAscii, RefusesHeadersThatCannotServeWithTheirLine) {
       {"nodes beyond 32 bits", "-996 70000 1 1\n0 69999 0 69999\n70000 0 0 0\n0 0 0 0 0 0 0\n", 1,
        "70000 columns x 70000 rows make 4900000000 nodes, more than the 2147483647 a grid may "
        "hold"},
-      {"rotated", "-996 2 10 10\n0 20 100 110\n3 30 0 100\n0 0 0 0 0 0 0\n", 3,
-       "the grid is rotated by 30 degrees (ROT): rotated grids are not read"},
+      {"a rotation that is not finite", "-996 2 10 10\n0 20 100 110\n3 1e999 0 100\n0 0 0 0 0 0 0\n", 3,
+       "expected ROT (the rotation) as a finite number, found inf"},
+      {"rotated about an infinite YMIN", "-996 2 10 10\n0 20 -1e999 110\n3 30 0 100\n0 0 0 0 0 0 0\n", 2,
+       "expected YMIN as a finite number, found -inf"},
+      {"rotated, no row spacing", "-996 2 10 0\n0 20 100 110\n3 30 0 100\n0 0 0 0 0 0 0\n", 1,
+       "YINC is 0: the spacing of rows must be a number other than 0"},
       {"XMAX off the spacing", "-996 2 9 10\n0 20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n", 2,
        "XMAX 20 does not fit XMIN 0 + XINC 9 x (3 - 1) = 18"},
-      {"a negative YINC", "-996 2 10 -10\n0 20 110 100\n3 0 0 100\n0 0 0 0 0 0 0\n", 1,
-       "YINC is -10: the spacing of rows must be positive"},
+      {"rows that run down, columns that run back", "-996 2 -10 -10\n0 20 110 100\n3 0 0 100\n0 0 0 0 0 0 0\n", 1,
+       "XINC is -10: the spacing of columns must be positive"},
       {"an infinite YMIN", "-996 1 10 10\n0 20 1e999 110\n3 0 0 100\n0 0 0 0 0 0 0\n", 2,
        "the grid's Y from inf to 110 is not finite"},
   };

@@ -164,6 +164,24 @@ TEST(IrapBinary, BlankIsAtOrAbove1e30OrNaN) {
   }
 }
 
+// A quarter turn with rows that run toward -Y: node (i, j) at X 1000 + 100 j,
+// Y 2000 + 100 i, whatever XMAX, YMAX, X0 and Y0 say.
+TEST(IrapBinary, ARotatedGridIsLocatedByItsFirstNodeSpacingsAndRotationAlone) {
+  Header h;
+  h.rot = 90;
+  h.yinc = -100;
+  h.xmax = h.ymax = h.x0 = h.y0 = -5;
+  TempFile file(irapBinary(h));
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  GridLattice expected{4, 3, 0, 300, 0, 200};
+  expected.axes = GridAxes{1000, 2000, 0, 1, 1, 0, 90, true};
+  EXPECT_EQ(grid->lattice(), expected);
+  const auto values = readAll(*grid);
+  ASSERT_EQ(values.size(), 12u);
+  EXPECT_EQ(values[6].value, valueAt(2, 1));  // in the file's order
+}
+
 // A valid 4 x 3 grid with the bytes at offset replaced by the big-endian v.
 std::string withInt(std::string bytes, std::size_t offset, int32_t v) {
   BigBytes b;
@@ -209,10 +227,13 @@ TEST(IrapBinary, RefusesWhatCannotServe) {
       {"counts past 32 bits", [] { Header h; h.nx = 65536; h.ny = 32768; return h.bytes(); }(),
        "65536 columns x 32768 rows make 2147483648 nodes, more than the 2147483647 a grid may "
        "hold"},
-      {"rotated", with([](Header& h) { h.rot = 30; }),
-       "the grid is rotated by 30 degrees (ROT): rotated grids are not read"},
-      {"rows that run down", with([](Header& h) { h.yinc = -100; h.ymax = 1800; }),
-       "YINC is -100: its rows run down from YORI, and grids whose rows run down are not read"},
+      {"rotated, no row spacing", with([](Header& h) { h.rot = 30; h.yinc = 0; }),
+       "YINC is 0: the spacing of rows must be a number other than 0"},
+      {"rotated, columns that run back", with([](Header& h) { h.rot = 30; h.xinc = -100; }),
+       "XINC is -100: the spacing of columns must be positive"},
+      {"rows that run down, no column spacing",
+       with([](Header& h) { h.yinc = -100; h.xinc = 0; }),
+       "XINC is 0: the spacing of columns must be positive"},
       {"no column spacing", with([](Header& h) { h.xinc = 0; }),
        "XINC is 0: the spacing of columns must be positive"},
       {"XMAX off the spacing", with([](Header& h) { h.xmax = 1301; }),

@@ -88,8 +88,43 @@ std::optional<Cell> findCell(Location at, const GridLattice& g) {
   return Cell{column, row, g.nodeIndex(column, row)};
 }
 
+namespace {
+
+// The message of a lattice with axes of its own: each range as low … high,
+// each end marked where the rule excludes or includes it alone.
+std::string outsideInAxes(Location at, const GridLattice& g, const std::string& gridPath,
+                          bool withinNodesOnly) {
+  auto axis = [&](double vMin, double vMax, int count, double otherMin, double otherMax,
+                  int otherCount, double pixel, bool highIncluded) {
+    const double low = std::fmin(vMin, vMax), high = std::fmax(vMin, vMax);
+    const bool node = g.registration == Registration::node;
+    const double size = cellSize(vMin, vMax, count, otherMin, otherMax, otherCount);
+    if (node && vMin == vMax) {
+      // Across a single row or column, both rules take the cell rule's band.
+      return messageNumber(vMin - size) + " (excluded) … " + messageNumber(vMin + size) +
+             " (excluded)";
+    }
+    if (withinNodesOnly) return messageNumber(low) + " … " + messageNumber(high);
+    if (!node) {
+      return edgeText(low, -pixel / 2) + (highIncluded ? " (excluded) … " : " (included) … ") +
+             edgeText(high, pixel / 2) + (highIncluded ? " (included)" : " (excluded)");
+    }
+    return messageNumber(vMin - size) + " (excluded) … " + messageNumber(vMax) + " (included)";
+  };
+  const GridAxes& a = *g.axes;
+  return "the location " + pointText(at) + " lies outside the grid of " + gridPath +
+         " (rotated " + messageNumber(a.rotation) + "°" +
+         (a.rowsReversed ? ", rows toward -Y" : "") + "): in the grid's axes it lies at " +
+         pointText(inGridAxes(at, g)) + ", which must lie within " +
+         axis(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows, g.pixelWidth, false) +
+         " and " + axis(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols, g.pixelHeight, true);
+}
+
+}  // namespace
+
 std::string outsideMessage(Location at, const GridLattice& g, const std::string& gridPath,
                            bool withinNodesOnly) {
+  if (g.axes) return outsideInAxes(at, g, gridPath, withinNodesOnly);
   auto axis = [&](double vMin, double vMax, int count, double otherMin, double otherMax,
                   int otherCount, double pixel, bool highIncluded) {
     const double low = std::fmin(vMin, vMax), high = std::fmax(vMin, vMax);

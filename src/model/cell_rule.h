@@ -11,7 +11,9 @@
 
 namespace borehole {
 
-// The node whose cell holds (x, y), or none.
+// The node whose cell holds (x, y), or none. (x, y) lies in the lattice's
+// own axes (inGridAxes), the map's where it has none; so do the locations
+// of every rule that places one on a lattice (findCorners, withinNodes).
 //
 // Node-registered lattices: the extent is cut into ncols x nrows equal
 // cells (cell width (xMax - xMin) / ncols, not / (ncols - 1)); the column
@@ -31,10 +33,12 @@ namespace borehole {
 // the input.
 std::optional<Cell> findCell(Location at, const GridLattice& grid);
 
-// The message for a location findCell refuses: the location, the grid, and
-// the X and Y ranges accepted (a raster's edges beyond the largest double
-// written as the numbers they are). withinNodesOnly: the ranges of an
-// interpolation, the nodes' extent, edges included.
+// The message for a location findCell refuses, at given on the map: the
+// location, the grid, and the X and Y ranges accepted (a raster's edges
+// beyond the largest double written as the numbers they are).
+// withinNodesOnly: the ranges of an interpolation, the nodes' extent, edges
+// included. On a lattice with axes of its own: its rotation, where the
+// location lies in those axes, and the ranges accepted along each.
 std::string outsideMessage(Location at, const GridLattice& grid,
                            const std::string& gridPath, bool withinNodesOnly = false);
 

@@ -28,10 +28,12 @@ struct Place {
   Corners corners;
 };
 std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method) {
-  const auto cell = findCell(at, lattice);
+  // Every rule places the location in the lattice's own axes.
+  const Location local = inGridAxes(at, lattice);
+  const auto cell = findCell(local, lattice);
   if (!cell) return std::nullopt;
-  if (method == Method::bilinear && !withinNodes(at, lattice)) return std::nullopt;
-  return Place{*cell, findCorners(at, lattice)};
+  if (method == Method::bilinear && !withinNodes(local, lattice)) return std::nullopt;
+  return Place{*cell, findCorners(local, lattice)};
 }
 
 // The nodes that count locations use on a lattice, ascending, and whether

@@ -27,6 +27,7 @@ struct Corners {
   std::array<int, 4> nodes;
   double fx, fy;
 };
+// at lies in the lattice's own axes, as findCell's does.
 Corners findCorners(Location at, const GridLattice& grid);
 
 // Whether the location lies within the nodes' extent, edges included: where

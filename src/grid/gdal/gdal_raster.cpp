@@ -202,13 +202,12 @@ private:
     if (GDALGetGeoTransform(ds, gt) != CE_None) {
       refuse("GDAL finds no geotransform in the raster: its pixels have no map position");
     }
-    if (gt[2] != 0 || gt[4] != 0) {
-      refuse("the raster is rotated (its geotransform's rotation terms are " +
-             messageNumber(gt[2]) + " and " + messageNumber(gt[4]) +
-             "): rotated grids are not read");
-    }
     lattice_.ncols = GDALGetRasterXSize(ds);
     lattice_.nrows = GDALGetRasterYSize(ds);
+    if (gt[2] != 0 || gt[4] != 0) {
+      readTurnedLattice(gt);
+      return;
+    }
     lattice_.registration = Registration::pixel;
     lattice_.pixelWidth = std::fabs(gt[1]);
     lattice_.pixelHeight = std::fabs(gt[5]);
@@ -220,6 +219,48 @@ private:
     lattice_.xMax = std::max(x0, x1);
     lattice_.yMin = std::min(y0, y1);
     lattice_.yMax = std::max(y0, y1);
+    checkLattice(lattice_, path_);
+  }
+
+  // A geotransform with rotation terms: the raster's own axes run along its
+  // pixel columns (u) and against its lines (v, from the last line's far
+  // edge), in map units, so that its rows are numbered from the low v as
+  // an upright raster's are from the low Y. A location's pixel is found
+  // through the inverse of the transform, whatever its rotation, mirror or
+  // shear.
+  void readTurnedLattice(const double* gt) {
+    for (int k = 0; k < 6; ++k) {
+      if (!std::isfinite(gt[k])) {
+        refuse("the raster's geotransform term " + std::to_string(k) + " is " +
+               messageNumber(gt[k]) + ", not a finite number");
+      }
+    }
+    const double width = std::hypot(gt[1], gt[4]), height = std::hypot(gt[2], gt[5]);
+    const double det = gt[1] * gt[5] - gt[2] * gt[4];
+    // A transform that flattens its pixels onto a line places no location.
+    if (!(std::fabs(det) > width * height * 1e-12) || !std::isfinite(det)) {
+      refuse("the raster's geotransform (" + messageNumber(gt[1]) + ", " +
+             messageNumber(gt[2]) + ", " + messageNumber(gt[4]) + ", " + messageNumber(gt[5]) +
+             ") is singular: its pixel columns and lines run along one line");
+    }
+    lattice_.registration = Registration::pixel;
+    lattice_.pixelWidth = width;
+    lattice_.pixelHeight = height;
+    lattice_.xMin = width / 2;
+    lattice_.xMax = (lattice_.ncols - 0.5) * width;
+    lattice_.yMin = height / 2;
+    lattice_.yMax = (lattice_.nrows - 0.5) * height;
+    GridAxes axes;
+    axes.xOrigin = gt[0] + lattice_.nrows * gt[2];
+    axes.yOrigin = gt[3] + lattice_.nrows * gt[5];
+    axes.uFromX = gt[5] * width / det;
+    axes.uFromY = -gt[2] * width / det;
+    axes.vFromX = gt[4] * height / det;
+    axes.vFromY = -gt[1] * height / det;
+    axes.rotation = std::atan2(gt[4], gt[1]) * (180 / 3.14159265358979323846);
+    lattice_.axes = axes;
+    flipX_ = false;
+    flipY_ = true;
     checkLattice(lattice_, path_);
   }
 

@@ -41,12 +41,20 @@ struct GdalOpening {
 //
 // The lattice is pixel-registered: node (column j, row i) is the centre of
 // the pixel j columns from the lowest X and i rows from the lowest Y, so a
-// north-up raster is presented bottom row first. The band's nodata value
-// and NaN are blank; values are the band's own, without its scale and offset.
+// north-up raster is presented bottom row first. A geotransform with
+// rotation terms gives the lattice axes of its own (GridAxes): u along the
+// pixel columns, v against the lines from the last line's far edge, both in
+// map units (pixels hypot(GT1, GT4) by hypot(GT2, GT5)), rows numbered from
+// the last line as an upright raster's; a location's pixel is found through
+// the transform's inverse, so shear and mirror are read too. The band's
+// nodata value and NaN are blank; values are the band's own, without its
+// scale and offset.
 //
 // Throws InputError(path, 0, ...) when GDAL opens the file but it holds no
-// band, has no geotransform or a rotated one, or a lattice checkLattice
-// refuses; the raster's readNodes, when GDAL cannot read its pixels.
+// band, has no geotransform, one with a term that is not finite or one that
+// is singular (its columns and lines along one line), or a lattice
+// checkLattice refuses; the raster's readNodes, when GDAL cannot read its
+// pixels.
 GdalOpening openGdalRaster(const std::string& path, bool network);
 
 }  // namespace borehole

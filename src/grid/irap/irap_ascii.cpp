@@ -1,6 +1,7 @@
 #include "grid/irap/irap_ascii.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "grid/irap/irap_header.h"
@@ -8,6 +9,7 @@
 #include "grid/too_few_values.h"
 #include "core/input_error.h"
 #include "core/number.h"
+#include "core/text_format.h"
 
 namespace borehole {
 namespace {
@@ -124,11 +126,35 @@ private:
     if (lattice_.ncols < 1 || lattice_.nrows < 1 || lattice_.nodeCount() > INT32_MAX) {
       checkLattice(lattice_, file_.path(), fieldLines_[lattice_.ncols < 1 ? nx : ny]);
     }
-    const std::string rotation = irapRotationRefusal(header_[rot]);
-    if (!rotation.empty()) refuse(fieldLines_[rot], rotation);
+    if (!irapKeepsMapAxes(header_[rot], header_[yinc], lattice_.nrows)) {
+      checkRotated();
+      return;
+    }
     checkSpacing(xinc, xmin, xmax, lattice_.ncols, "columns");
     checkSpacing(yinc, ymin, ymax, lattice_.nrows, "rows");
     checkLattice(lattice_, file_.path(), fieldLines_[xmin]);
+  }
+
+  // A grid on axes of its own: located by its first node, spacings and
+  // rotation alone, which must then be finite.
+  void checkRotated() {
+    for (const Field f : {xmin, ymin, xinc, yinc, rot}) {
+      if (!std::isfinite(header_[f])) {
+        refuse(fieldLines_[f], "expected " + described(f) + " as a finite number, found " +
+                                   messageNumber(header_[f]));
+      }
+    }
+    const IrapAxis columns{kNames[xinc], kNames[xmin], kNames[xmax], header_[xinc],
+                           header_[xmin], header_[xmax], lattice_.ncols, "columns"};
+    const IrapAxis rows{kNames[yinc], kNames[ymin], kNames[ymax], header_[yinc],
+                        header_[ymin], header_[ymax], lattice_.nrows, "rows"};
+    for (const IrapAxis* axis : {&columns, &rows}) {
+      const std::string spacing = irapSpacingRefusal(*axis, axis == &rows);
+      if (!spacing.empty()) refuse(fieldLines_[axis == &rows ? yinc : xinc], spacing);
+    }
+    lattice_ = irapRotatedLattice(lattice_.ncols, lattice_.nrows, header_[xmin], header_[ymin],
+                                  header_[xinc], header_[yinc], header_[rot]);
+    checkLattice(lattice_, file_.path(), fieldLines_[xinc]);
   }
 
   void checkSpacing(Field inc, Field first, Field last, int32_t count, const char* what) const {

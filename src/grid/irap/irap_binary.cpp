@@ -136,19 +136,19 @@ private:
     if (lattice_.ncols < 1 || lattice_.nrows < 1 || lattice_.nodeCount() > INT32_MAX) {
       checkLattice(lattice_, file_.path());
     }
-    const std::string rotation = irapRotationRefusal(rot);
-    if (!rotation.empty()) refuse(rotation);
-    if (lattice_.nrows > 1 && yinc < 0) {
-      refuse("YINC is " + messageNumber(yinc) +
-             ": its rows run down from YORI, and grids whose rows run down are not read");
-    }
+    const bool mapAxes = irapKeepsMapAxes(rot, yinc, lattice_.nrows);
     const IrapAxis axes[] = {
         {"XINC", "XORI", "XMAX", xinc, xori, xmax, lattice_.ncols, "columns"},
         {"YINC", "YORI", "YMAX", yinc, yori, ymax, lattice_.nrows, "rows"},
     };
     for (const IrapAxis& axis : axes) {
-      const std::string spacing = irapSpacingRefusal(axis);
+      const std::string spacing = irapSpacingRefusal(axis, !mapAxes && &axis == &axes[1]);
       if (!spacing.empty()) refuse(spacing);
+    }
+    if (!mapAxes) {
+      lattice_ = irapRotatedLattice(lattice_.ncols, lattice_.nrows, xori, yori, xinc, yinc, rot);
+      checkLattice(lattice_, file_.path());
+      return;
     }
     for (const IrapAxis& axis : axes) {
       const std::string extent = irapExtentRefusal(axis);

@@ -17,15 +17,19 @@ namespace borehole {
 // then records of f32 values, NX * NY in all, row by row from YORI, each row
 // from XORI (commonly one row a record, but any split is read). Node-
 // registered: the first node at (XORI, YORI), the last at XORI + XINC * (NX
-// - 1), YORI + YINC * (NY - 1). A value at or above 1e30, or NaN, is blank.
+// - 1), YORI + YINC * (NY - 1). A grid turned by ROT (degrees, anticlockwise
+// about the first node) or whose rows run toward -Y (a negative YINC) has
+// the lattice irapRotatedLattice gives it, XMAX and YMAX unused. A value at
+// or above 1e30, or NaN, is blank.
 //
 // Refuses, as InputError(path, 0, ...), before any value is read: a file
 // that ends inside the header (naming the field); a header record whose
 // length is not its own or whose two markers disagree; a first value other
 // than -996; XORI ... YINC or ROT that are not finite; NX or NY below 1 or
-// whose product passes the 32-bit range; a rotation other than 0; a
-// negative YINC (rows from the top down); a spacing that is not positive or
-// does not fit XMAX (YMAX) to a thousandth of itself; a lattice
+// whose product passes the 32-bit range; XINC not positive; YINC not
+// positive on a grid of the map's axes, 0 on another; on a grid of the
+// map's axes, a spacing that does not fit XMAX (YMAX) to a thousandth of
+// itself; a lattice
 // checkLattice refuses. In a regular file, also before any value is read, a
 // value record (numbered from 4, named with its byte offset) whose length
 // is no positive multiple of 4, whose markers disagree, that holds more

@@ -6,14 +6,29 @@
 
 namespace borehole {
 
-std::string irapRotationRefusal(double rotation) {
-  if (rotation == 0) return "";
-  return "the grid is rotated by " + messageNumber(rotation) +
-         " degrees (ROT): rotated grids are not read";
+bool irapKeepsMapAxes(double rotation, double yinc, int32_t nrows) {
+  return std::fmod(rotation, 360.0) == 0 && !(nrows > 1 && yinc < 0);
 }
 
-std::string irapSpacingRefusal(const IrapAxis& axis) {
-  if (axis.count < 2 || axis.inc > 0) return "";
+GridLattice irapRotatedLattice(int32_t ncols, int32_t nrows, double xori, double yori,
+                               double xinc, double yinc, double rotation) {
+  GridLattice lattice;
+  lattice.ncols = ncols;
+  lattice.nrows = nrows;
+  lattice.xMax = xinc * (ncols - 1);
+  lattice.yMax = std::fabs(yinc) * (nrows - 1);
+  lattice.axes = rotatedAxes(xori, yori, rotation, nrows > 1 && yinc < 0);
+  return lattice;
+}
+
+std::string irapSpacingRefusal(const IrapAxis& axis, bool eitherSign) {
+  if (axis.count < 2) return "";
+  if (eitherSign) {
+    if (axis.inc != 0 && std::isfinite(axis.inc)) return "";
+    return std::string(axis.incName) + " is " + messageNumber(axis.inc) + ": the spacing of " +
+           axis.what + " must be a number other than 0";
+  }
+  if (axis.inc > 0) return "";
   return std::string(axis.incName) + " is " + messageNumber(axis.inc) + ": the spacing of " +
          axis.what + " must be positive";
 }
