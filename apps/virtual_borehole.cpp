@@ -145,7 +145,7 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
   // Depths read as elevations cross at every band: one line says why.
   ThicknessSigns signs;
   signs.add(readings);
-  if (sense == ValueSense::elevation && signs.allNegative()) {
+  if (sense == ValueSense::elevation && signs.seemDepths()) {
     report("warning: ", "every thickness at the location is negative: the grids seem to hold "
                         "depths; give --values depth before PROJECT_FILE");
   }

@@ -122,18 +122,20 @@ TEST(ReadingsOf, EqualDepthsHaveAThicknessOfPlusZero) {
 }
 
 // Whether a run's thicknesses all came out negative, location by location.
-TEST(ThicknessSigns, AllNegativeOnlyWhenSomeThicknessExistsAndNoneIsNotNegative) {
+TEST(ThicknessSigns, SeemDepthsWhenEveryThicknessOfTwoOrMoreIsNegative) {
   struct Case {
     const char* what;
     std::vector<std::vector<double>> locations;  // each location's values, as elevations
-    bool allNegative, settled;
+    bool seemDepths, settled;
   };
   const Case cases[] = {
       {"no location", {}, false, false},
       {"one slice: no thickness", {{5}}, false, false},
       {"blanked values: no thickness", {{kBlank, 5}}, false, false},
+      {"one crossing alone", {{1, 2}}, false, false},
       {"rising values", {{1, 2, 3}}, true, false},
-      {"one location rising, one falling", {{1, 2}, {2, 1}}, false, true},
+      {"two locations of one rising band each", {{1, 2}, {3, 4}}, true, false},
+      {"one location rising, one falling", {{1, 2, 3}, {2, 1}}, false, true},
       {"a thickness of 0 is not negative", {{1, 2, 2}}, false, true},
       {"a blank beside rising values", {{1, 2, kBlank}, {kBlank, 5, 6}}, true, false},
   };
@@ -141,7 +143,7 @@ TEST(ThicknessSigns, AllNegativeOnlyWhenSomeThicknessExistsAndNoneIsNotNegative)
     SCOPED_TRACE(c.what);
     ThicknessSigns signs;
     for (const auto& z : c.locations) signs.add(readingsOf(columnOf({0, 0}, {0, 0, 0}, z)));
-    EXPECT_EQ(signs.allNegative(), c.allNegative);
+    EXPECT_EQ(signs.seemDepths(), c.seemDepths);
     EXPECT_EQ(signs.settled(), c.settled);
   }
 }

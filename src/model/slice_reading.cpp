@@ -61,7 +61,7 @@ void ThicknessSigns::add(const std::vector<SliceReading>& readings) {
   for (const SliceReading& r : readings) {
     if (!r.thickness) continue;
     if (*r.thickness < 0) {
-      negative_ = true;
+      ++negative_;
     } else {
       other_ = true;
     }

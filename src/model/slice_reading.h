@@ -50,15 +50,17 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column,
 class ThicknessSigns {
 public:
   void add(const std::vector<SliceReading>& readings);
-  // Whether some reading added has a thickness and every thickness is
-  // below 0; false before any thickness.
-  bool allNegative() const { return negative_ && !other_; }
-  // Whether allNegative can no longer become true: readings need not be
+  // Whether every thickness added is below 0, and there are at least two:
+  // a single negative thickness is what one crossing looks like (a column
+  // of two slices), not yet a sign that the values run the other way.
+  bool seemDepths() const { return negative_ >= 2 && !other_; }
+  // Whether seemDepths can no longer become true: readings need not be
   // added any more.
   bool settled() const { return other_; }
 
 private:
-  bool negative_ = false, other_ = false;
+  std::size_t negative_ = 0;
+  bool other_ = false;
 };
 
 }  // namespace borehole
