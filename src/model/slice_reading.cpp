@@ -46,8 +46,9 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column, ValueSense se
         const auto [low, high] = std::minmax_element(differences.begin(), differences.end());
         r.thicknessBand = Span{*low, *high};
       } else {
-        // Nodes of two lattices: the thicknesses the two bands allow, from
-        // the nearest the two bands' ends come to the farthest.
+        // Nodes of two lattices: the thicknesses the two bands allow, each
+        // band's end against the other's far end (which of the two is the
+        // least turns with the sense).
         const double a = downwardDistance(r.band->first, next.band->second, sense);
         const double b = downwardDistance(r.band->second, next.band->first, sense);
         r.thicknessBand = Span{std::min(a, b), std::max(a, b)};

@@ -31,8 +31,9 @@ void writeSvgPanel(std::ostream& out, const Project& project, const LocationColu
                    ValueSense sense) {
   // Laid out first, so that a column the frame refuses leaves no half panel.
   const std::optional<Frame> frame =
-      isOutside(column) ? std::nullopt
-                        : std::optional<Frame>(layoutFrame(project, column.at, column.zValues(), sense));
+      isOutside(column)
+          ? std::nullopt
+          : std::optional<Frame>(layoutFrame(project, column.at, column.zValues(), sense));
   const std::string w = std::to_string(width), h = std::to_string(height);
   const std::string id = "panel" + std::to_string(index);
   out << "<g id=\"" << id << "\" transform=\"translate(" << index * static_cast<std::size_t>(width)
