@@ -1,6 +1,7 @@
 // virtual-borehole-log PROJECT_FILE [--at X,Y[,NAME]]... [--locations FILE]
 //                      [--format table|csv|json|svg] [--method cell|bilinear]
-//                      [--datum Z] [--width PX] [--height PX] [-o FILE]
+//                      [--datum Z] [--values elevation|depth] [--width PX]
+//                      [--height PX] [-o FILE]
 // Prints the column at one or many locations, for scripts and terminals.
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "frame/section_frame.h"
 #include "model/column.h"
 #include "model/section.h"
+#include "model/slice_reading.h"
+#include "model/value_sense.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/output_file.h"
@@ -45,6 +48,12 @@ const Names<LogFormat> kFormats = {{"table", LogFormat::table},
                                    {"json", LogFormat::json},
                                    {"svg", LogFormat::svg}};
 const Names<Method> kMethods = {{"cell", Method::cell}, {"bilinear", Method::bilinear}};
+
+Names<ValueSense> senseNames() {
+  Names<ValueSense> names;
+  for (const ValueSense sense : kValueSenses) names.emplace_back(valueSenseName(sense), sense);
+  return names;
+}
 
 struct Options {
   std::string projectPath;
@@ -137,9 +146,17 @@ void addOptions(CLI::App& app, Options& options) {
   app.add_option_function<double>(
          "--datum", [&options](const double& z) { options.settings.datum = z; },
          "the level depths are measured from: a slice's depth is Z minus its "
-         "value; without it, slice 0's value at each location")
+         "value (with --values depth, its value minus Z); without it, slice "
+         "0's value at each location")
       ->check(CLI::Validator(finiteNumber, ""))
       ->type_name("Z");
+  app.add_option("--values", options.settings.sense,
+                 "elevation (the default): the grids hold values that grow upward; "
+                 "depth: they hold depths that grow downward, each thickness the "
+                 "next value minus this one, each depth the value minus slice 0's "
+                 "(or Z's), and the pictures drawn down from slice 0")
+      ->transform(oneOf(senseNames()))
+      ->type_name("WORD");
   app.add_option("--width", options.settings.width, "svg: the width of a panel in pixels (200)")
       ->check(CLI::Range(1, 100000))
       ->type_name("PX");
@@ -272,6 +289,31 @@ Borehole readStack(const Project& project, std::size_t count,
   return borehole;
 }
 
+// Whether every thickness of the run is negative, as where grids of depths
+// are read as elevations: fed each location's column in turn, until one
+// thickness decides it. Under --values depth nothing is looked at.
+class DepthHint {
+public:
+  explicit DepthHint(ValueSense sense) : elevation_(sense == ValueSense::elevation) {}
+  void add(const LocationColumn& column) {
+    if (elevation_ && !signs_.settled()) signs_.add(readingsOf(column));
+  }
+  void add(const std::vector<SliceReading>& readings) {
+    if (elevation_) signs_.add(readings);
+  }
+  // Says so on standard error, once the run has seen every location.
+  void warn() const {
+    if (elevation_ && signs_.seemDepths()) {
+      report("warning: every thickness is negative: the grids seem to hold depths; "
+               "give --values depth");
+    }
+  }
+
+private:
+  const bool elevation_;
+  ThicknessSigns signs_;
+};
+
 // A section's records, or its picture; its samples outside a grid are gaps
 // in the picture, said in one warning per grid.
 int runSection(const Options& options, const Project& project, OutputFile& output) {
@@ -284,27 +326,32 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
   auto count = [&outside](const LocationColumn& column) {
     for (std::size_t k = 0; k < column.slices.size(); ++k) outside[k] += isOutside(column.slices[k]);
   };
+  const ValueSense sense = options.settings.sense;
+  DepthHint hint(sense);
   if (options.format == LogFormat::svg) {
     std::vector<std::vector<SliceReading>> readings;
     for (const SectionSample& sample : samples) {
       const LocationColumn column = borehole.columnAt(sample.at);
       count(column);
-      readings.push_back(readingsOf(column));
+      readings.push_back(readingsOf(column, sense));
+      hint.add(readings.back());
     }
     writeSectionSvg(out, layoutSection(project, options.line, samples, readings,
-                                       options.settings.width, options.settings.height));
+                                       options.settings.width, options.settings.height, sense));
   } else {
     const auto writer = makeLogWriter(options.format, out, project, options.settings);
     writer->begin(samples.size());
     for (std::size_t i = 0; i < samples.size() && out; ++i) {
       const LocationColumn column = borehole.columnAt(samples[i].at);
       count(column);
+      hint.add(column);
       writer->write({{}, samples[i].distance}, column);
     }
     writer->end();
   }
   output.commit();
   if (output.closed()) return 0;
+  hint.warn();
   for (std::size_t k = 0; k < outside.size(); ++k) {
     if (outside[k] == 0 || borehole.slices[k].latticeOf != static_cast<int>(k)) continue;
     report("warning: " + std::to_string(outside[k]) + " of " + std::to_string(samples.size()) +
@@ -368,8 +415,10 @@ int run(const Options& options) {
   const auto writer = makeLogWriter(options.format, out, project, options.settings);
   writer->begin(sites.size());
   std::size_t outside = 0;
+  DepthHint hint(options.settings.sense);
   for (std::size_t i = 0; i < sites.size() && out; ++i) {
     const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
+    hint.add(column);
     writer->write(sites.named(i), column);
     if (!isOutside(column) || ++outside > kOutsideSaid) continue;
     for (const std::string& message : borehole.outsideMessages(column, project)) {
@@ -385,6 +434,7 @@ int run(const Options& options) {
            std::to_string(sites.size()));
   }
   if (output->closed()) return 0;  // the reader has all it wanted
+  hint.warn();
   return outside == 0 ? 0 : 1;
 }
 

@@ -13,11 +13,12 @@ namespace borehole {
 namespace {
 
 Frame layout(const std::vector<double>& z, double scale,
-             const std::vector<std::string>& names) {
+             const std::vector<std::string>& names,
+             ValueSense sense = ValueSense::elevation) {
   const std::vector<float> red(z.size(), 0.25f), green(z.size(), 0.5f),
       blue(z.size(), 1.0f);
   return layoutFrame(static_cast<int>(z.size()), z, scale, red, green, blue,
-                     names);
+                     names, sense);
 }
 
 // The positions the single-precision walk gives: each increment in double,
@@ -99,6 +100,53 @@ TEST(Frame, EdgeCasesOfTheColumn) {
     EXPECT_EQ(thicknesses, c.thicknesses);
     EXPECT_EQ(f.valueLabels[0].y, static_cast<float>(0.9));
   }
+}
+
+// Depths place each boundary at -value: the column runs down from 0.9 as
+// elevations do, its labels the depths as the grids hold them.
+TEST(Frame, DepthsRunDownFromTheTopWithPositiveThicknesses) {
+  struct Case {
+    const char* what;
+    std::vector<double> z;
+    std::vector<float> boundaries;
+    std::vector<std::string> values, thicknesses;
+  };
+  const float top = static_cast<float>(0.9);
+  // 0.9 -> 0.5 -> -0.1 at a scale of 100; 0.9 -> 1.0 where the next is 10 shallower.
+  const Case cases[] = {
+      {"depths growing down", {1500, 1540, 1600}, {top, step(top, -40, 100),
+       step(step(top, -40, 100), -60, 100)}, {"1500.00", "1540.00", "1600.00"},
+       {"40.00, Sand", "60.00, Clay"}},
+      {"a shallower next surface: the band runs up", {1500, 1490}, {top, step(top, 10, 100)},
+       {"1500.00", "1490.00"}, {"-10.00, Sand"}},
+      {"negative depths (above the level)", {-20, 30}, {top, step(top, -50, 100)},
+       {"-20.00", "30.00"}, {"50.00, Sand"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> names = {"Sand", "Clay", "Rock"};
+    const Frame f = layout(c.z, 100, {names.begin(), names.begin() + c.z.size()},
+                           ValueSense::depth);
+    ASSERT_EQ(f.bands.size(), c.z.size() - 1);
+    std::vector<std::string> values, thicknesses;
+    for (std::size_t k = 0; k < c.z.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(f.valueLabels[k].y, c.boundaries[k]);
+      values.push_back(f.valueLabels[k].text);
+      if (k + 1 == c.z.size()) continue;
+      EXPECT_EQ(f.bands[k].top, c.boundaries[k]);
+      EXPECT_EQ(f.bands[k].bottom, c.boundaries[k + 1]);
+      thicknesses.push_back(f.thicknessLabels[k].text);
+    }
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(thicknesses, c.thicknesses);
+  }
+  EXPECT_FLOAT_EQ(step(top, -40, 100), 0.5f);
+  EXPECT_FLOAT_EQ(step(top, 10, 100), 1.0f);
+  // The thickness labels at the band middles, 0.7 and 0.2 as by hand.
+  const Frame f = layout({1500, 1540, 1600}, 100, {"Sand", "Clay", "Rock"}, ValueSense::depth);
+  EXPECT_FLOAT_EQ(f.thicknessLabels[0].y, 0.7f);
+  EXPECT_FLOAT_EQ(f.thicknessLabels[1].y, 0.2f);
 }
 
 TEST(Frame, EqualValuesStackTheirLabelsAndARisingBandRunsUp) {

@@ -100,6 +100,33 @@ TEST(SectionFrame, BandsRunAlongTheSurfacesInPixels) {
   EXPECT_EQ(f.exaggeration.text, "vertical exaggeration 1.19:1");
 }
 
+// Depths grow down the value axis: the same axis of 88...132, its low end
+// at the plot's top, so that v lies at Y 52 + (v - 88) / 44 * 392.
+TEST(SectionFrame, DepthsGrowDownTheValueAxis) {
+  const Section s = sectionOf(100, {0, 50, 100});
+  const SectionFrame f =
+      layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,
+                    readingsFrom({{90, 110}, {100, 120}, {110, 130}}), 1000, 500,
+                    ValueSense::depth);
+  EXPECT_EQ(f.sense, ValueSense::depth);
+  EXPECT_DOUBLE_EQ(f.valueLow, 88);
+  EXPECT_DOUBLE_EQ(f.valueHigh, 132);
+  ASSERT_EQ(f.bands.size(), 1u);
+  expectPoints(f.bands[0].outline, {{72, 69.818182},
+                                    {446, 158.909091},
+                                    {820, 248},
+                                    {820, 426.181818},
+                                    {446, 337.090909},
+                                    {72, 248}});
+  ASSERT_EQ(f.lastSurface.size(), 1u);
+  expectPoints(f.lastSurface[0].points, {{72, 248}, {446, 337.090909}, {820, 426.181818}});
+  EXPECT_EQ(textsOf(f.valueTicks), (std::vector<std::string>{"90", "100", "110", "120", "130"}));
+  ASSERT_EQ(f.valueTicks.size(), 5u);
+  EXPECT_NEAR(f.valueTicks[0].position, 69.818182, 1e-4);
+  EXPECT_NEAR(f.valueTicks[4].position, 426.181818, 1e-4);
+  EXPECT_EQ(f.exaggeration.text, "vertical exaggeration 1.19:1");
+}
+
 TEST(SectionFrame, AxesTickAtRoundNumbers) {
   const Section s = sectionOf(100, {0, 50, 100});
   const SectionFrame f = layoutSection(tableOf({"Upper", "Lower"}), s.line, s.samples,

@@ -38,24 +38,37 @@ std::size_t firstNotFinite(const std::vector<double>& zValue) {
       zValue.begin());
 }
 
+// Each boundary's height in the picture: the value for elevations, its
+// negative for depths, so that the column runs down from slice 0 in either
+// sense. Negation is exact, and elevations are taken as they are.
+std::vector<double> heightsOf(const std::vector<double>& zValue, ValueSense sense) {
+  std::vector<double> heights = zValue;
+  if (sense == ValueSense::depth) {
+    for (double& h : heights) h = -h;
+  }
+  return heights;
+}
+
 }  // namespace
 
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,
                   const std::vector<float>& blue,
-                  const std::vector<std::string>& names) {
+                  const std::vector<std::string>& names, ValueSense sense) {
   if (!std::isfinite(s) || s == 0) {
     throw InputError("", 0,
                      "the vertical scale must be a finite number other than 0, found " +
                          messageNumber(s) + ": the column cannot be drawn");
   }
   const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-  const std::vector<double>& z = zValue;
-  if (const std::size_t k = firstNotFinite(z); k < count) {
+  if (const std::size_t k = firstNotFinite(zValue); k < count) {
     throw InputError("", 0,
                      "slice " + std::to_string(k) + " '" + names[k] + "' has the value " +
-                         messageNumber(z[k]) + ", not a finite number: the column cannot be drawn");
+                         messageNumber(zValue[k]) +
+                         ", not a finite number: the column cannot be drawn");
   }
+  // Positions go by height; the labels give the values as the grids hold them.
+  const std::vector<double> z = heightsOf(zValue, sense);
 
   // Every boundary's position, shared by the bands and the value labels.
   const double top = kColumnTop;
@@ -73,7 +86,7 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                            held(boundary[k + 1])});
   }
   for (std::size_t k = 0; k < count; ++k) {
-    frame.valueLabels.push_back({kValueLabelX, held(boundary[k]), formatLabelNumber(z[k])});
+    frame.valueLabels.push_back({kValueLabelX, held(boundary[k]), formatLabelNumber(zValue[k])});
   }
 
   // Thickness labels move from band middle to band middle. Half of each
@@ -88,12 +101,14 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                                        (z[k + 1] - z[k]) * 0.5 / s,
                                    direct);
     frame.thicknessLabels.push_back(
-        {kThicknessLabelX, held(middle), formatLabelNumber(z[k] - z[k + 1]) + ", " + names[k]});
+        {kThicknessLabelX, held(middle),
+         formatLabelNumber(downwardDistance(zValue[k], zValue[k + 1], sense)) + ", " + names[k]});
   }
   return frame;
 }
 
-Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue) {
+Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue,
+                  ValueSense sense) {
   if (const std::size_t k = firstNotFinite(zValue); k < zValue.size()) {
     const int slice = static_cast<int>(k);
     throw InputError(project.slice(slice).gridPath, 0,
@@ -111,7 +126,7 @@ Frame layoutFrame(const Project& project, Location at, const std::vector<double>
     names.push_back(slice.name);
   }
   return layoutFrame(project.sliceCount(), zValue, project.verticalScale, red, green, blue,
-                     names);
+                     names, sense);
 }
 
 }  // namespace borehole

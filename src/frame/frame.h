@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lattice.h"
+#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -17,7 +18,7 @@ struct Colour {
 
 // Band k lies between slice k's and slice k+1's values and carries slice
 // k's colour. top is slice k's boundary, bottom slice k+1's; bottom lies
-// above top where the value rises.
+// above top where slice k+1 lies above slice k (the surfaces cross).
 struct Band {
   Colour colour;
   float left, right, top, bottom;
@@ -43,14 +44,19 @@ constexpr float kValueLabelX = -0.9f;
 constexpr float kThicknessLabelX = 0.1f;
 
 // The frame of n slices with values zValue (project order) at vertical
-// scale s. Band boundaries start at 0.9 and move by (z(k+1) - z(k)) / s;
-// each step is computed in double precision and the position kept in single
-// precision, so the bands and the value labels share bit-identical
-// boundaries. Where the last position or the next one lies more than 1024
-// off the panel's middle, the next is placed directly at 0.9 + (z(k) -
-// z(0)) / s instead, so that a column that leaves the panel far behind
-// comes back where it should; thickness labels likewise. Thickness labels sit at band middles and read "%4.2f" of z(k) -
-// z(k+1), then ", " and slice k's name. Every position beyond the panel is
+// scale s, the values running as sense says. Positions go by each value's
+// height h: z for elevations, -z for depths, so that the column runs down
+// from slice 0 in either sense. Band boundaries start at 0.9 and move by
+// (h(k+1) - h(k)) / s; each step is computed in double precision and the
+// position kept in single precision, so the bands and the value labels
+// share bit-identical boundaries. Where the last position or the next one lies more than 1024
+// off the panel's middle, the next is placed directly at 0.9 + (h(k) -
+// h(0)) / s instead, so that a column that leaves the panel far behind
+// comes back where it should; thickness labels likewise. Value labels read
+// "%4.2f" of z(k), the value as the grid holds it. Thickness labels sit at
+// band middles and read "%4.2f" of h(k) - h(k+1) (z(k) - z(k+1) for
+// elevations, z(k+1) - z(k) for depths: positive unless the surfaces
+// cross), then ", " and slice k's name. Every position beyond the panel is
 // held at -2 or 2, a little beyond it: the picture shows the same, and
 // every coordinate is finite. Each of zValue, red, green, blue and names
 // holds n entries. Refuses, as InputError("", 0, ...), a column it cannot
@@ -59,11 +65,13 @@ constexpr float kThicknessLabelX = 0.1f;
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,
                   const std::vector<float>& blue,
-                  const std::vector<std::string>& names);
+                  const std::vector<std::string>& names,
+                  ValueSense sense = ValueSense::elevation);
 
 // The same from a project and the values at one location, at. A value that
 // is not a finite number (a blank that a binary grid or a raster writes as
 // NaN) is refused as InputError naming the location, the slice and its grid.
-Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue);
+Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue,
+                  ValueSense sense = ValueSense::elevation);
 
 }  // namespace borehole

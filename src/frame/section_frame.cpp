@@ -142,8 +142,9 @@ double verticalExaggeration(const SectionFrame& frame) {
 SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width,
-                           int height) {
+                           int height, ValueSense sense) {
   SectionFrame frame;
+  frame.sense = sense;
   frame.width = width;
   frame.height = height;
   frame.plot = plotAreaOf(width, height);
@@ -158,8 +159,9 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
   // which is held a plot's height beyond the plot.
   const auto yOf = [&](double v) {
     const double h = p.bottom - p.top;
-    return std::clamp(p.top + (frame.valueHigh - v) / (frame.valueHigh - frame.valueLow) * h,
-                      p.top - h, p.bottom + h);
+    const double fromTop = sense == ValueSense::depth ? v - frame.valueLow : frame.valueHigh - v;
+    return std::clamp(p.top + fromTop / (frame.valueHigh - frame.valueLow) * h, p.top - h,
+                      p.bottom + h);
   };
   auto pointAt = [&](std::size_t i, std::size_t k) {
     return Point{xOf(samples[i].distance), yOf(*readings[i][k].value)};

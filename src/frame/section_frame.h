@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
+#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -73,7 +74,10 @@ struct SectionFrame {
   int width = 0, height = 0;
   PlotArea plot{};
   double length = 0;                   // the line's length, shown across the plot
-  double valueLow = 0, valueHigh = 0;  // the value axis, bottom to top
+  ValueSense sense = ValueSense::elevation;
+  double valueLow = 0, valueHigh = 0;  // the value axis: low at the plot's
+                                       // bottom for elevations, at its top
+                                       // for depths
   std::vector<SectionBand> bands;      // slice by slice in project order, each
                                        // slice's stretches from left to right
   std::vector<SectionLine> lastSurface;
@@ -96,11 +100,12 @@ struct SectionFrame {
 // rounding steps wide; 0...1 when nothing is drawn): fitValueAxis. Distance
 // runs from 0 at the plot's left to the length at its right. Ticks fall on
 // multiples of 1, 2 or 5 times a power of ten (ticksOver), a bounded number
-// for any values.
+// for any values. The value axis grows up for elevations and down for
+// depths (sense), so that slice 0 lies at the top of the picture in either.
 SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width = 1000,
-                           int height = 500);
+                           int height = 500, ValueSense sense = ValueSense::elevation);
 
 // The vertical exaggeration of a frame: pixels per value unit over pixels
 // per map unit along the line.

@@ -14,7 +14,7 @@ const char* statusName(SliceStatus status) {
   return "";
 }
 
-std::vector<SliceReading> readingsOf(const LocationColumn& column) {
+std::vector<SliceReading> readingsOf(const LocationColumn& column, ValueSense sense) {
   std::vector<SliceReading> readings(column.slices.size());
   for (std::size_t k = 0; k < readings.size(); ++k) {
     SliceReading& r = readings[k];
@@ -31,7 +31,7 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column) {
     SliceReading& r = readings[k];
     const SliceReading& next = readings[k + 1];
     if (r.value && next.value) {
-      r.thickness = *r.value - *next.value;
+      r.thickness = downwardDistance(*r.value, *next.value, sense);
       if (*r.thickness < 0) r.status = SliceStatus::crossing;
     }
     if (r.band && next.band) {
@@ -41,18 +41,32 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column) {
         // The same four nodes in both grids: their thicknesses.
         std::array<double, 4> differences{};
         for (std::size_t i = 0; i < 4; ++i) {
-          differences[i] = upper.cornerValues[i] - lower.cornerValues[i];
+          differences[i] = downwardDistance(upper.cornerValues[i], lower.cornerValues[i], sense);
         }
         const auto [low, high] = std::minmax_element(differences.begin(), differences.end());
         r.thicknessBand = Span{*low, *high};
       } else {
-        // Nodes of two lattices: the thicknesses the two bands allow.
-        r.thicknessBand = Span{r.band->first - next.band->second,
-                               r.band->second - next.band->first};
+        // Nodes of two lattices: the thicknesses the two bands allow, each
+        // band's end against the other's far end (which of the two is the
+        // least turns with the sense).
+        const double a = downwardDistance(r.band->first, next.band->second, sense);
+        const double b = downwardDistance(r.band->second, next.band->first, sense);
+        r.thicknessBand = Span{std::min(a, b), std::max(a, b)};
       }
     }
   }
   return readings;
+}
+
+void ThicknessSigns::add(const std::vector<SliceReading>& readings) {
+  for (const SliceReading& r : readings) {
+    if (!r.thickness) continue;
+    if (*r.thickness < 0) {
+      ++negative_;
+    } else {
+      other_ = true;
+    }
+  }
 }
 
 }  // namespace borehole

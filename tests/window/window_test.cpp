@@ -103,6 +103,34 @@ TEST(Window, ShowsTheColumnAndScalesItWithTheWindow) {
   EXPECT_EQ(waitForExit(viewer, 20), 0);
 }
 
+// Depths of 50, 80 and 100 at scale 100 run down as elevations of 100, 80
+// and 50 do: band 0 from y = 0.9 to 0.6, band 1 from 0.6 to 0.4. Read as
+// elevations the column would leave the window at its top.
+TEST(Window, DepthsRunDownFromTheTop) {
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"--values", "depth", "window_depth.prj"});
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
+  const Image shown = x.waitFor(w, 20, [](const Image& image) {
+    return image.width == 200 && image.height == 800 &&
+           image.at(px(-0.15, 200), py(0.5, 800)) == kBand1;
+  });
+  const Sample samples[] = {{-0.15, 0.75, kBand0}, {-0.01, 0.61, kBand0}, {-0.15, 0.5, kBand1},
+                            {-0.15, 0.41, kBand1}, {-0.15, 0.95, kBlack}, {-0.15, 0.3, kBlack}};
+  for (const Sample& s : samples) {
+    EXPECT_EQ(shown.at(px(s.x, 200), py(s.y, 800)), s.colour) << "at " << s.x << ", " << s.y;
+  }
+  // The value labels at the boundaries 0.9, 0.6 and 0.4.
+  for (const double y : {0.9, 0.6, 0.4}) {
+    EXPECT_TRUE(anyWhite(shown, px(-0.9, 200), py(y, 800) - 13, px(-0.9, 200) + 9,
+                         py(y, 800) + 1))
+        << "value label at y " << y;
+  }
+  XDestroyWindow(x.display(), w);
+  XSync(x.display(), False);
+  EXPECT_EQ(waitForExit(viewer, 5), 0);
+}
+
 // Regression: a window destroyed by another X client (as `xdotool
 // windowclose` does) left the viewer running with no window.
 TEST(Window, DestroyedByAnotherClientEndsTheViewerWithStatus0) {

@@ -14,6 +14,7 @@ std::vector<std::string> slName;
 std::vector<float> red, green, blue;
 double prjParams[3] = {0, 0, 0};
 std::vector<double> zValue;
+ValueSense valueSense = ValueSense::elevation;
 
 namespace {
 
@@ -61,9 +62,10 @@ void endWithTheWindow() {
   if (gDisplay != nullptr && gWindow != 0) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
 }
 
-void fillBoreholeState(const Project& project, const std::vector<double>& values) {
+void fillBoreholeState(const Project& project, const std::vector<double>& values,
+                       ValueSense sense) {
   // Refused here, before any window, not in the display callback.
-  layoutFrame(project, project.location, values);
+  layoutFrame(project, project.location, values, sense);
   numberLayers = project.sliceCount();
   numLayers = numberLayers;
   for (const Slice& slice : project.slices) {
@@ -77,6 +79,7 @@ void fillBoreholeState(const Project& project, const std::vector<double>& values
   prjParams[1] = project.location.y;
   prjParams[2] = project.verticalScale;
   zValue = values;
+  valueSense = sense;
 }
 
 void myInit() {
@@ -97,7 +100,8 @@ void RenderString(float x, float y, void* font, const char* string) {
 void showBorehole() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (numberLayers > 0) {
-    const Frame frame = layoutFrame(numberLayers, zValue, prjParams[2], red, green, blue, slName);
+    const Frame frame = layoutFrame(numberLayers, zValue, prjParams[2], red, green, blue, slName,
+                                    valueSense);
     glBegin(GL_QUADS);
     for (const Band& band : frame.bands) {
       glColor4f(band.colour.red, band.colour.green, band.colour.blue, 1.0f);

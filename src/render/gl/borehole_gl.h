@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -17,11 +18,14 @@ extern std::vector<std::string> slName;  // the slices' names
 extern std::vector<float> red, green, blue;  // colours as intensities (/ 256)
 extern double prjParams[3];             // location X, location Y, vertical scale
 extern std::vector<double> zValue;      // each slice's value at the location
+extern ValueSense valueSense;           // which way the values run
 
 // Fills the state from project and the values at its location (one per
-// slice). Refuses, as InputError, a column the frame cannot draw, as
-// layoutFrame refuses it.
-void fillBoreholeState(const Project& project, const std::vector<double>& values);
+// slice), read in sense: the column runs down from slice 0 in either.
+// Refuses, as InputError, a column the frame cannot draw, as layoutFrame
+// refuses it.
+void fillBoreholeState(const Project& project, const std::vector<double>& values,
+                       ValueSense sense = ValueSense::elevation);
 
 // One-time GL state: smooth shading, black clear colour, clear depth 1.
 void myInit();

@@ -27,7 +27,11 @@ std::string spanOr(const std::optional<Span>& span, bool high) {
 class JsonWriter : public LogWriter {
 public:
   JsonWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out), project_(project), datum_(settings.datum), along_(settings.along) {}
+      : out_(out),
+        project_(project),
+        sense_(settings.sense),
+        datum_(settings.datum),
+        along_(settings.along) {}
 
   void begin(std::size_t count) override;
   void write(const NamedSite& site, const LocationColumn& column) override;
@@ -39,6 +43,7 @@ private:
 
   std::ostream& out_;
   const Project& project_;
+  const ValueSense sense_;
   const std::optional<double> datum_;
   const std::vector<Location> along_;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
@@ -90,7 +95,7 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
     return;
   }
   out_ << "      \"slices\": [";
-  const std::vector<SliceReading> readings = readingsOf(column);
+  const std::vector<SliceReading> readings = readingsOf(column, sense_);
   for (std::size_t k = 0; k < readings.size(); ++k) writeSlice(column, readings, k);
   out_ << "\n      ]\n    }";
 }
@@ -120,7 +125,7 @@ void JsonWriter::writeSlice(const LocationColumn& column,
        << indent << "\"high\": " << spanOr(r.band, true) << ",\n"
        << indent << "\"thickness_low\": " << spanOr(r.thicknessBand, false) << ",\n"
        << indent << "\"thickness_high\": " << spanOr(r.thicknessBand, true) << ",\n"
-       << indent << "\"depth\": " << numberOr(depthOf(readings, k, datum_)) << "\n"
+       << indent << "\"depth\": " << numberOr(depthOf(readings, k, datum_, sense_)) << "\n"
        << "        }";
 }
 

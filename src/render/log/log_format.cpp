@@ -56,7 +56,8 @@ std::string cellNote(const LocationColumn& column, std::size_t k) {
 
 class TableWriter : public LogWriter {
 public:
-  TableWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
+  TableWriter(std::ostream& out, const Project& project, ValueSense sense)
+      : out_(out), project_(project), sense_(sense) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) {
@@ -72,6 +73,7 @@ private:
 
   std::ostream& out_;
   const Project& project_;
+  const ValueSense sense_;
   std::vector<std::string> names_;  // each slice's, as the table shows it
   std::size_t nameWidth_ = 4;
   bool first_ = true;
@@ -111,7 +113,7 @@ void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
 
 void TableWriter::writeSlices(const LocationColumn& column) {
   const int n = project_.sliceCount();
-  const std::vector<SliceReading> readings = readingsOf(column);
+  const std::vector<SliceReading> readings = readingsOf(column, sense_);
   std::vector<std::string> values, bands, thicknesses;
   std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
   for (int k = 0; k < n; ++k) {
@@ -146,7 +148,11 @@ void TableWriter::writeSlices(const LocationColumn& column) {
 class CsvWriter : public LogWriter {
 public:
   CsvWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out), project_(project), datum_(settings.datum), section_(!settings.along.empty()) {}
+      : out_(out),
+        project_(project),
+        sense_(settings.sense),
+        datum_(settings.datum),
+        section_(!settings.along.empty()) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) names_.push_back(csvField(slice.name));
@@ -160,6 +166,7 @@ public:
 private:
   std::ostream& out_;
   const Project& project_;
+  const ValueSense sense_;
   const std::optional<double> datum_;
   const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
@@ -192,7 +199,7 @@ void appendSpan(std::string& line, const std::optional<Span>& span) {
 void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
   const int n = project_.sliceCount();
   const std::string id = csvField(site.name);
-  const std::vector<SliceReading> readings = readingsOf(column);
+  const std::vector<SliceReading> readings = readingsOf(column, sense_);
   // The location's X and Y, at the start of each row.
   where_.clear();
   appendShortest(where_, column.at.x);
@@ -232,7 +239,7 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
     line += ',';
     line += id;
     line += ',';
-    appendShortestOr(line, depthOf(readings, i, datum_));
+    appendShortestOr(line, depthOf(readings, i, datum_, sense_));
     if (section_) {
       line += ',';
       appendShortestOr(line, site.distance);
@@ -245,17 +252,22 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
 class SvgWriter : public LogWriter {
 public:
   SvgWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out), project_(project), width_(settings.width), height_(settings.height) {}
+      : out_(out),
+        project_(project),
+        sense_(settings.sense),
+        width_(settings.width),
+        height_(settings.height) {}
 
   void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
   void write(const NamedSite& site, const LocationColumn& column) override {
-    writeSvgPanel(out_, project_, column, panel_++, width_, height_, site.name);
+    writeSvgPanel(out_, project_, column, panel_++, width_, height_, site.name, sense_);
   }
   void end() override { writeSvgEnd(out_); }
 
 private:
   std::ostream& out_;
   const Project& project_;
+  const ValueSense sense_;
   const int width_, height_;
   std::size_t panel_ = 0;
 };
@@ -263,17 +275,17 @@ private:
 }  // namespace
 
 std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
-                              const std::optional<double>& datum) {
+                              const std::optional<double>& datum, ValueSense sense) {
   const std::optional<double>& top = datum ? datum : readings[0].value;
   if (!top || !readings[k].value) return std::nullopt;
-  return *top - *readings[k].value;
+  return downwardDistance(*top, *readings[k].value, sense);
 }
 
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
                                          const Project& project,
                                          const LogSettings& settings) {
   switch (format) {
-    case LogFormat::table: return std::make_unique<TableWriter>(out, project);
+    case LogFormat::table: return std::make_unique<TableWriter>(out, project, settings.sense);
     case LogFormat::csv: return std::make_unique<CsvWriter>(out, project, settings);
     case LogFormat::json: return makeJsonWriter(out, project, settings);
     case LogFormat::svg: return std::make_unique<SvgWriter>(out, project, settings);

@@ -22,6 +22,7 @@ enum class LogFormat { table, csv, json, svg };
 
 // What the records need besides the columns.
 struct LogSettings {
+  ValueSense sense = ValueSense::elevation;  // which way the values run
   std::optional<double> datum;    // depths are taken below it when given
   int width = 200, height = 800;  // svg: a panel's size in pixels, each >= 1
   // A section's line: its vertices. Its records carry their distance along
@@ -30,11 +31,14 @@ struct LogSettings {
   std::vector<Location> along;
 };
 
-// How far slice k's surface lies below the datum at the location: datum -
-// value(k), or value(0) - value(k) without a datum; none where a value is
-// none (blank, or the location outside). k < readings.size().
+// How far slice k's surface lies below the datum at the location, by the
+// sense the values run in: for elevations datum - value(k), or value(0) -
+// value(k) without a datum; for depths value(k) - datum, or value(k) -
+// value(0). None where a value is none (blank, or the location outside).
+// k < readings.size().
 std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::size_t k,
-                              const std::optional<double>& datum);
+                              const std::optional<double>& datum,
+                              ValueSense sense = ValueSense::elevation);
 
 // Writes the records of one run in one format: begin once, write once per
 // location in order, end once. The stream's state tells whether the writes
@@ -51,12 +55,14 @@ public:
 };
 
 // The writer of format onto out, for the slices of project (both must
-// outlive it). The formats:
+// outlive it). Every format reads the values by settings.sense (readingsOf,
+// depthOf); values and their bands are written as the grids hold them. The
+// formats:
 // - table: for each location a heading (its name when it has one, X, Y,
 //   column, row, node) and a row per slice: index, name, value with the
 //   band of the four nodes around the location as [low … high], and
-//   thickness (value(k) - value(k+1), none for the last slice), numbers as
-//   "%4.2f"; a crossing slice's row says so.
+//   thickness (readingsOf's, none for the last slice), numbers as "%4.2f";
+//   a crossing slice's row says that the next slice lies above.
 // - csv: header x,y,column,row,node,slice,name,value,thickness,status,low,
 //   high,thickness_low,thickness_high,id,depth, then a row per slice per
 //   location; numbers in their shortest form; empty fields where a value
@@ -64,7 +70,8 @@ public:
 // - json: one object {"project", "locations": [...]}, each location with
 //   its "id" and its "slices"; null where the CSV is empty. Bytes of a name
 //   that are not UTF-8 become replacement characters.
-// - svg: the picture of writeSvg, each panel titled with the site's name.
+// - svg: the picture of writeSvg, each panel titled with the site's name,
+//   its column drawn downward in either sense.
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
                                          const Project& project,
                                          const LogSettings& settings);

@@ -27,11 +27,13 @@ void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height) 
 }
 
 void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
-                   std::size_t index, int width, int height, std::string_view title) {
+                   std::size_t index, int width, int height, std::string_view title,
+                   ValueSense sense) {
   // Laid out first, so that a column the frame refuses leaves no half panel.
   const std::optional<Frame> frame =
-      isOutside(column) ? std::nullopt
-                        : std::optional<Frame>(layoutFrame(project, column.at, column.zValues()));
+      isOutside(column)
+          ? std::nullopt
+          : std::optional<Frame>(layoutFrame(project, column.at, column.zValues(), sense));
   const std::string w = std::to_string(width), h = std::to_string(height);
   const std::string id = "panel" + std::to_string(index);
   out << "<g id=\"" << id << "\" transform=\"translate(" << index * static_cast<std::size_t>(width)
@@ -68,10 +70,11 @@ void writeSvgPanel(std::ostream& out, const Project& project, const LocationColu
 void writeSvgEnd(std::ostream& out) { out << "</svg>\n"; }
 
 void writeSvg(std::ostream& out, const Project& project,
-              const std::vector<LocationColumn>& columns, int width, int height) {
+              const std::vector<LocationColumn>& columns, int width, int height,
+              ValueSense sense) {
   writeSvgBegin(out, columns.size(), width, height);
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    writeSvgPanel(out, project, columns[i], i, width, height, {});
+    writeSvgPanel(out, project, columns[i], i, width, height, {}, sense);
   }
   writeSvgEnd(out);
 }

@@ -9,6 +9,7 @@
 
 #include "frame/frame.h"
 #include "model/column.h"
+#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -25,16 +26,19 @@ double panelY(float y, int height);
 // outside the panel is left out, as the window leaves it out. A location
 // outside the grid gets the background alone. A column the frame cannot
 // draw (a value that is not a number) is refused as layoutFrame refuses
-// it, as InputError.
+// it, as InputError. The column runs down the panel from slice 0 in either
+// sense (layoutFrame).
 void writeSvg(std::ostream& out, const Project& project,
-              const std::vector<LocationColumn>& columns, int width, int height);
+              const std::vector<LocationColumn>& columns, int width, int height,
+              ValueSense sense = ValueSense::elevation);
 
 // writeSvg a panel at a time, for output that streams: the document's
 // opening for count panels, the panel of the index-th location (title, when
 // not empty, goes before its X and Y in the panel's title), the closing.
 void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height);
 void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
-                   std::size_t index, int width, int height, std::string_view title);
+                   std::size_t index, int width, int height, std::string_view title,
+                   ValueSense sense = ValueSense::elevation);
 void writeSvgEnd(std::ostream& out);
 
 }  // namespace borehole
