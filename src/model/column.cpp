@@ -39,11 +39,7 @@ std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method met
 // The nodes that count locations use on a lattice, ascending, and whether
 // the method uses each (the cell's node for cell, the corners for
 // bilinear); the others are only shown in the band.
-struct Wanted {
-  std::vector<int32_t> nodes;
-  std::vector<uint8_t> used;
-};
-Wanted wantedNodes(const GridLattice& lattice, std::size_t count,
+WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method) {
   const auto nodeCount = static_cast<std::size_t>(lattice.nodeCount());
   // A mark per node when the grid is small beside the list; else a sorted
@@ -65,7 +61,7 @@ Wanted wantedNodes(const GridLattice& lattice, std::size_t count,
     add(place->cell.nodeIndex, method == Method::cell);
     for (const int node : place->corners.nodes) add(node, method == Method::bilinear);
   }
-  Wanted wanted;
+  WantedNodes wanted;
   if (marks) {
     for (std::size_t k = 0; k < nodeCount; ++k) {
       if (mark[k] == 0) continue;
@@ -115,8 +111,7 @@ std::string nodeWords(int32_t node, const GridLattice& lattice) {
 
 // Reads slice k's grid; before holds the slices read so far, whose first
 // with the same lattice, if any, gives the nodes to read.
-SliceGrid readSlice(const Project& project, int k, std::size_t count,
-                    const std::function<Location(std::size_t)>& locationAt, Method method,
+SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
                     ReadBuffers& buffers, std::vector<InputWarning>& warnings,
                     const std::vector<SliceGrid>& before) {
   const std::unique_ptr<GridSource> source = openSlice(project, k, buffers);
@@ -131,7 +126,7 @@ SliceGrid readSlice(const Project& project, int k, std::size_t count,
     }
   }
   if (grid.latticeOf == k) {
-    Wanted wanted = wantedNodes(grid.lattice, count, locationAt, method);
+    WantedNodes wanted = nodesOn(grid.lattice);
     grid.nodes = std::move(wanted.nodes);
     grid.used = std::move(wanted.used);
   }
@@ -263,16 +258,24 @@ std::vector<std::string> Borehole::outsideMessages(const LocationColumn& column,
   return messages;
 }
 
-Borehole readBorehole(const Project& project, std::size_t count,
-                      const std::function<Location(std::size_t)>& locationAt, Method method,
-                      ReadBuffers& buffers) {
+Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method method,
+                        ReadBuffers& buffers) {
   Borehole borehole;
   borehole.method = method;
   for (int k = 0; k < project.sliceCount(); ++k) {
-    borehole.slices.push_back(readSlice(project, k, count, locationAt, method, buffers,
-                                        borehole.warnings, borehole.slices));
+    borehole.slices.push_back(
+        readSlice(project, k, nodesOn, buffers, borehole.warnings, borehole.slices));
   }
   return borehole;
+}
+
+Borehole readBorehole(const Project& project, std::size_t count,
+                      const std::function<Location(std::size_t)>& locationAt, Method method,
+                      ReadBuffers& buffers) {
+  return readBoreholeAt(
+      project,
+      [&](const GridLattice& lattice) { return wantedNodes(lattice, count, locationAt, method); },
+      method, buffers);
 }
 
 Borehole readBorehole(const Project& project, const std::vector<Location>& at, Method method) {

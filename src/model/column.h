@@ -83,6 +83,20 @@ public:
                                            const Project& project) const;
 };
 
+// The nodes that some sites use on one lattice, ascending without repeats,
+// and whether the method reads each (else it is only shown in a band).
+struct WantedNodes {
+  std::vector<int32_t> nodes;
+  std::vector<uint8_t> used;
+};
+// The nodes wanted on a lattice: asked once for each lattice of a project.
+using NodesOn = std::function<WantedNodes(const GridLattice&)>;
+
+// Reads every slice's grid once, at the nodes nodesOn wants on its lattice,
+// and refuses as readBorehole below does.
+Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method method,
+                        ReadBuffers& buffers);
+
 // Reads every slice's grid once for count locations, location i given by
 // locationAt(i). Throws InputError naming the grid and the slice that lists
 // it: a grid that cannot be opened or read, one no reader takes, one whose
