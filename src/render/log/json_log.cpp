@@ -1,23 +1,15 @@
 #include "render/log/json_log.h"
 
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "core/text_format.h"
+#include "render/log/record_text.h"
 
 namespace borehole {
 namespace {
 
-using json = nlohmann::json;
-
 std::string numberOr(const std::optional<double>& value) {
   return value ? jsonNumber(*value) : "null";
-}
-
-// A string as a document's dump writes it: escaped, and each byte that is
-// not UTF-8 replaced by U+FFFD.
-std::string text(std::string_view value) {
-  return json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string spanOr(const std::optional<Span>& span, bool high) {
@@ -57,13 +49,13 @@ void JsonWriter::begin(std::size_t) {
   for (std::size_t k = 0; k < project_.slices.size(); ++k) {
     const auto& rgb = project_.slices[k].colour;
     sliceHeads_.push_back(std::string(kSliceIndent) + "\"slice\": " + std::to_string(k) +
-                          ",\n" + kSliceIndent + "\"name\": " + text(project_.slices[k].name) + ",\n");
+                          ",\n" + kSliceIndent + "\"name\": " + jsonText(project_.slices[k].name) + ",\n");
     sliceColours_.push_back(std::string(kSliceIndent) + "\"color\": [\n" + kSliceIndent +
                             "  " + std::to_string(rgb[0]) + ",\n" + kSliceIndent + "  " +
                             std::to_string(rgb[1]) + ",\n" + kSliceIndent + "  " +
                             std::to_string(rgb[2]) + "\n" + kSliceIndent + "],\n");
   }
-  out_ << "{\n  \"project\": " << text(project_.path) << ",\n";
+  out_ << "{\n  \"project\": " << jsonText(project_.path) << ",\n";
   if (!along_.empty()) {
     out_ << "  \"along\": [";
     for (std::size_t v = 0; v < along_.size(); ++v) {
@@ -87,7 +79,7 @@ void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
   } else {
     out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
-  out_ << "      \"id\": " << (site.name.empty() ? "null" : text(site.name)) << ",\n";
+  out_ << "      \"id\": " << (site.name.empty() ? "null" : jsonText(site.name)) << ",\n";
   if (site.distance) out_ << "      \"distance\": " << jsonNumber(*site.distance) << ",\n";
   const int n = project_.sliceCount();
   if (n == 0) {

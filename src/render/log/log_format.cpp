@@ -6,39 +6,12 @@
 #include "core/text_format.h"
 #include "frame/frame.h"
 #include "render/log/json_log.h"
+#include "render/log/record_text.h"
 #include "render/log/terminal_text.h"
 #include "render/svg/svg_format.h"
 
 namespace borehole {
 namespace {
-
-// Quoted as RFC 4180 asks when the field holds a comma, a quote or a line
-// break.
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-// Columns are lined up by characters, not bytes: UTF-8 continuation bytes
-// take no room.
-std::size_t displayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
-  }
-  return width;
-}
-
-std::string pad(const std::string& text, std::size_t width, bool right) {
-  const std::size_t used = displayWidth(text);
-  const std::string fill(width > used ? width - used : 0, ' ');
-  return right ? fill + text : text + fill;
-}
 
 std::string fixedOr(const std::optional<double>& value, const char* none) {
   return value ? formatLabelNumber(*value) : none;

@@ -1,0 +1,170 @@
+#include "render/log/well_log.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/text_format.h"
+#include "render/log/record_text.h"
+
+namespace borehole {
+namespace {
+
+bool isPick(const WellRecord& r) { return r.status == WellStatus::ok; }
+const char* directionName(const WellRecord& r) { return r.down ? "down" : "up"; }
+
+class WellTableWriter : public WellLogWriter {
+public:
+  WellTableWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
+  void begin() override {}
+  void write(const WellPath& well, const std::vector<WellRecord>& records) override;
+  void end() override {}
+
+private:
+  std::ostream& out_;
+  const Project& project_;
+  bool first_ = true;
+};
+
+void WellTableWriter::write(const WellPath& well, const std::vector<WellRecord>& records) {
+  if (!first_) out_ << '\n';
+  first_ = false;
+  out_ << "well " << well.name << ": head X " << shortest(well.headX) << ", Y "
+       << shortest(well.headY);
+  if (well.datum) out_ << ", datum " << shortest(*well.datum);
+  out_ << ", " << plural(static_cast<long long>(well.stations.size()), "station") << ", MD "
+       << shortest(well.topMd()) << " … " << shortest(well.bottomMd()) << '\n';
+  // Columns: slice, name, md, x, y, z, direction, then the status words.
+  const char* heads[] = {"slice", "name", "md", "x", "y", "z", "direction"};
+  std::vector<std::vector<std::string>> rows;
+  std::size_t widths[7];
+  for (int c = 0; c < 7; ++c) widths[c] = displayWidth(heads[c]);
+  for (const WellRecord& r : records) {
+    std::vector<std::string> row{std::to_string(r.slice), project_.slice(r.slice).name};
+    if (isPick(r)) {
+      for (const double v : {r.md, r.x, r.y, r.z}) row.push_back(formatLabelNumber(v));
+      row.push_back(directionName(r));
+    } else {
+      row.insert(row.end(), 5, "");
+    }
+    for (int c = 0; c < 7; ++c) widths[c] = std::max(widths[c], displayWidth(row[static_cast<std::size_t>(c)]));
+    rows.push_back(std::move(row));
+  }
+  auto line = [&](const std::vector<std::string>& fields, const std::string& status) {
+    std::string text;
+    for (int c = 0; c < 7; ++c) {
+      // Numbers stand right, words left.
+      const bool right = c == 0 || (c >= 2 && c <= 5);
+      text += (c > 0 ? "  " : "") + pad(fields[static_cast<std::size_t>(c)], widths[c], right);
+    }
+    text += "  " + status;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out_ << text << '\n';
+  };
+  line({heads, heads + 7}, "status");
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const WellRecord& r = records[i];
+    std::string status = wellStatusName(r.status);
+    if (r.status == WellStatus::blank) {
+      status += ", MD " + formatLabelNumber(r.fromMd) + " … " + formatLabelNumber(r.toMd);
+    }
+    line(rows[i], status);
+  }
+}
+
+void appendNumber(std::string& line, const std::optional<double>& value) {
+  if (value) appendShortest(line, *value);
+}
+
+class WellCsvWriter : public WellLogWriter {
+public:
+  WellCsvWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
+  void begin() override { out_ << "well,slice,name,md,x,y,z,direction,status,tvd,md_from,md_to\n"; }
+  void write(const WellPath& well, const std::vector<WellRecord>& records) override {
+    const std::string name = csvField(well.name);
+    for (const WellRecord& r : records) {
+      line_ = name + ',' + std::to_string(r.slice) + ',' + csvField(project_.slice(r.slice).name);
+      for (const double v : {r.md, r.x, r.y, r.z}) {
+        line_ += ',';
+        if (isPick(r)) appendShortest(line_, v);
+      }
+      line_ += ',';
+      if (isPick(r)) line_ += directionName(r);
+      line_ += ',';
+      line_ += wellStatusName(r.status);
+      line_ += ',';
+      appendNumber(line_, isPick(r) ? r.tvd : std::nullopt);
+      const bool blank = r.status == WellStatus::blank;
+      line_ += ',';
+      appendNumber(line_, blank ? std::optional<double>(r.fromMd) : std::nullopt);
+      line_ += ',';
+      appendNumber(line_, blank ? std::optional<double>(r.toMd) : std::nullopt);
+      line_ += '\n';
+      out_ << line_;
+    }
+  }
+  void end() override {}
+
+private:
+  std::ostream& out_;
+  const Project& project_;
+  std::string line_;
+};
+
+class WellJsonWriter : public WellLogWriter {
+public:
+  WellJsonWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
+  void begin() override { out_ << "{\n  \"project\": " << jsonText(project_.path) << ",\n  \"wells\": ["; }
+  void write(const WellPath& well, const std::vector<WellRecord>& records) override;
+  void end() override { out_ << (count_ > 0 ? "\n  ]" : "]") << "\n}\n"; }
+
+private:
+  std::ostream& out_;
+  const Project& project_;
+  std::size_t count_ = 0;
+};
+
+void WellJsonWriter::write(const WellPath& well, const std::vector<WellRecord>& records) {
+  using json = nlohmann::json;
+  json picks = json::array();
+  auto numberOr = [](bool has, double v) { return has ? json(v) : json(nullptr); };
+  for (const WellRecord& r : records) {
+    const bool pick = isPick(r), blank = r.status == WellStatus::blank;
+    picks.push_back(json{{"slice", r.slice},
+                         {"name", project_.slice(r.slice).name},
+                         {"md", numberOr(pick, r.md)},
+                         {"x", numberOr(pick, r.x)},
+                         {"y", numberOr(pick, r.y)},
+                         {"z", numberOr(pick, r.z)},
+                         {"direction", pick ? json(directionName(r)) : json(nullptr)},
+                         {"status", wellStatusName(r.status)},
+                         {"tvd", numberOr(pick && r.tvd, r.tvd.value_or(0))},
+                         {"md_from", numberOr(blank, r.fromMd)},
+                         {"md_to", numberOr(blank, r.toMd)}});
+  }
+  const json object{{"name", well.name},
+                    {"head", {well.headX, well.headY}},
+                    {"datum", well.datum ? json(*well.datum) : json(nullptr)},
+                    {"picks", std::move(picks)}};
+  // The layout of a whole document's two-space dump, a well at a time.
+  const std::string text = object.dump(2, ' ', false, json::error_handler_t::replace);
+  out_ << (count_++ > 0 ? ",\n" : "\n") << "    ";
+  for (const char c : text) {
+    out_ << c;
+    if (c == '\n') out_ << "    ";
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<WellLogWriter> makeWellLogWriter(LogFormat format, std::ostream& out,
+                                                 const Project& project) {
+  switch (format) {
+    case LogFormat::csv: return std::make_unique<WellCsvWriter>(out, project);
+    case LogFormat::json: return std::make_unique<WellJsonWriter>(out, project);
+    default: return std::make_unique<WellTableWriter>(out, project);
+  }
+}
+
+}  // namespace borehole
