@@ -363,8 +363,14 @@ TEST(Picks, EveryChangeOfSideOnRandomPathsAndGridsIsPicked) {
   int picked = 0;
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const GridLattice lattice{2 + static_cast<int>(unit(rng) * 9),
-                              2 + static_cast<int>(unit(rng) * 9), -300, 300, -300, 300};
+    GridLattice lattice{2 + static_cast<int>(unit(rng) * 9),
+                        2 + static_cast<int>(unit(rng) * 9), -300, 300, -300, 300};
+    if (round % 4 == 1) {
+      // A raster whose pixel centres are those nodes.
+      lattice.registration = Registration::pixel;
+      lattice.pixelWidth = 600.0 / (lattice.ncols - 1);
+      lattice.pixelHeight = 600.0 / (lattice.nrows - 1);
+    }
     const Grid grid = gridOf([&](double, double) { return -60 + 40 * unit(rng); }, lattice);
     const ToLattice toLattice = round % 2 ? rotatedGrid(360 * unit(rng), {0, 0}) : identity();
     WellPath well;
