@@ -86,7 +86,8 @@ struct NoPick {
 };
 
 // The value of a node of the grid, none when it is blank. Called only with
-// nodes the trace reads (addTracedNodes).
+// nodes the trace reads (addTracedNodes). A value that is not finite counts
+// as a blank here; the caller refuses one as a column does, if it would.
 using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 
 // The crossings of the surface by path along trace (made by traceCells of
