@@ -1,0 +1,266 @@
+#include "model/picks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/cell_rule.h"
+
+namespace borehole {
+namespace {
+
+// The surface over one span of a trace: its nodes' values, or blank.
+struct SpanSurface {
+  bool known = false;
+  std::array<double, 4> values{};
+};
+
+SpanSurface surfaceOf(const TracedSpan& span, const NodeValueAt& valueAt) {
+  SpanSurface s;
+  if (!span.onGrid) return s;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto v = valueAt(span.nodes[k]);
+    // A value that is not finite reads as a blank: the surface is not
+    // known there.
+    if (!v || !std::isfinite(*v)) return s;
+    s.values[k] = *v;
+  }
+  s.known = true;
+  return s;
+}
+
+// Where a lattice coordinate lies from node `first` of its axis, in node
+// steps: as findCorners places it, but not clamped to the pair, so that a
+// span's own four nodes give the surface even at its ends.
+double fractionFrom(double v, double vMin, double vMax, int count, int first, int second) {
+  if (first == second || count < 2) return 0;
+  return (v - vMin) / ((vMax - vMin) / (count - 1)) - first;
+}
+
+class Surface {
+public:
+  Surface(const CellTrace& trace, const LatticePath& along, Vertical vertical)
+      : trace_(trace), along_(along), vertical_(vertical) {}
+
+  // The grid's value at md of span, as the grid holds it.
+  double value(const TracedSpan& span, const SpanSurface& s, double md) const {
+    if (trace_.method == Method::cell) return s.values[0];
+    const GridLattice& g = trace_.lattice;
+    const Location at = along_.point(span.segment, md).at;
+    const int j0 = span.nodes[0] % g.ncols, j1 = span.nodes[1] % g.ncols;
+    const int i0 = span.nodes[0] / g.ncols, i1 = span.nodes[2] / g.ncols;
+    const double fx = fractionFrom(at.x, g.xMin, g.xMax, g.ncols, j0, j1);
+    const double fy = fractionFrom(at.y, g.yMin, g.yMax, g.nrows, i0, i1);
+    return bilinear(s.values, fx, fy);
+  }
+
+  // How far the path lies above the surface at md of span: positive above,
+  // negative below.
+  double above(const TracedSpan& span, const SpanSurface& s, double md) const {
+    const double v = value(span, s, md);
+    const double elevation = along_.point(span.segment, md).elevation;
+    return vertical_ == Vertical::elevation ? elevation - v : elevation + v;
+  }
+
+  // The MDs of span at which to look at the side of the path: its ends, and
+  // between them enough that between two next ones the path crosses the
+  // surface at most once (see findPicks).
+  std::vector<double> samples(const TracedSpan& span, const SpanSurface& s) const {
+    const double a = span.fromMd, b = span.toMd;
+    std::vector<double> mds{a, b};
+    if (along_.straight(span.segment)) {
+      if (trace_.method == Method::bilinear) {
+        // A quadratic in MD: split where it turns.
+        const double f0 = above(span, s, a), f1 = above(span, s, b);
+        const double fm = above(span, s, a + (b - a) / 2);
+        const double curve = 2 * (f0 - 2 * fm + f1), slope = 4 * fm - 3 * f0 - f1;
+        if (curve != 0) {
+          const double t = -slope / (2 * curve);
+          if (t > 0 && t < 1) mds.push_back(a + t * (b - a));
+        }
+      }
+    } else {
+      for (const double md : along_.turnsOfElevation(span.segment)) {
+        if (md > a && md < b) mds.push_back(md);
+      }
+      if (trace_.method == Method::bilinear) {
+        for (int k = 1; k < 8; ++k) mds.push_back(a + (b - a) * k / 8);
+      }
+    }
+    std::sort(mds.begin(), mds.end());
+    mds.erase(std::unique(mds.begin(), mds.end()), mds.end());
+    return mds;
+  }
+
+private:
+  const CellTrace& trace_;
+  const LatticePath& along_;
+  Vertical vertical_;
+};
+
+int signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+Side sideOf(int sign) { return sign > 0 ? Side::above : sign < 0 ? Side::below : Side::on; }
+
+}  // namespace
+
+PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
+                     const NodeValueAt& valueAt, Vertical vertical) {
+  PickResult result;
+  const LatticePath along(path, toLattice);
+  const Surface surface(trace, along, vertical);
+
+  int side = 0;  // the side of the last point off the surface; 0 unknown
+  // The first MD of the run of points on the surface since then, if any.
+  struct Zero {
+    double md = 0;
+    std::size_t span = 0;
+  };
+  std::optional<Zero> zero;
+  struct Sample {
+    double md = 0, above = 0;
+    std::size_t span = 0;
+  };
+  // The last point looked at since the top or the last gap (a plain value
+  // and a flag rather than an optional, which GCC 12 warns of here).
+  Sample last;
+  bool hasLast = false;
+  bool atTop = true;  // no gap and no point off the surface yet
+  bool inGap = false;
+  std::vector<SpanSurface> surfaces(trace.spans.size());
+
+  auto addPick = [&](std::size_t k, double md, int from, int to, bool step, std::size_t before) {
+    const TracedSpan& span = trace.spans[k];
+    Pick p;
+    p.md = md;
+    p.segment = span.segment;
+    p.passing = from > 0 || to < 0 ? Passing::down : Passing::up;
+    p.step = step;
+    p.cell = span.cell;
+    if (!step) {
+      // The cell that holds the pick; a bilinear span may reach over two.
+      const auto cell = findCell(along.point(span.segment, md).at, trace.lattice);
+      if (cell) p.cell = *cell;
+    }
+    p.value = surface.value(span, surfaces[k], md);
+    if (step) p.valueBefore = surface.value(trace.spans[before], surfaces[before], md);
+    result.picks.push_back(p);
+  };
+  auto sideNow = [&]() { return zero ? Side::on : side ? sideOf(side) : Side::unknown; };
+
+  for (std::size_t k = 0; k < trace.spans.size(); ++k) {
+    const TracedSpan& span = trace.spans[k];
+    surfaces[k] = surfaceOf(span, valueAt);
+    const SpanSurface& s = surfaces[k];
+    if (span.onGrid) result.overGrid = true;
+    if (!s.known) {
+      if (!inGap) {
+        Gap gap;
+        gap.fromMd = span.fromMd;
+        gap.before = hasLast ? sideNow() : Side::unknown;
+        result.gaps.push_back(gap);
+        inGap = true;
+      }
+      Gap& gap = result.gaps.back();
+      gap.toMd = span.toMd;
+      (span.onGrid ? gap.blank : gap.offGrid) = true;
+      side = 0;
+      zero.reset();
+      hasLast = false;
+      atTop = false;
+      continue;
+    }
+    for (const double md : surface.samples(span, s)) {
+      const double above = surface.above(span, s, md);
+      const int sign = signOf(above);
+      (sign > 0 ? result.everAbove : result.everBelow) |= sign != 0;
+      if (inGap) {
+        result.gaps.back().after = sideOf(sign);
+        inGap = false;
+      }
+      if (k == 0 && !hasLast) result.top = sideOf(sign);
+      if (sign == 0) {
+        if (!zero) zero = Zero{md, k};
+        last = Sample{md, above, k};
+        hasLast = true;
+        continue;
+      }
+      if (side != 0 && sign != side) {
+        if (zero) {
+          addPick(zero->span, zero->md, side, sign, false, zero->span);
+        } else if (hasLast && last.span == k) {
+          auto f = [&](double m) { return surface.above(span, s, m); };
+          addPick(k, crossingMd(f, last.md, md, last.above, above), side, sign, false, k);
+        } else if (hasLast) {
+          // From the end of the span before to the start of this one, at
+          // the same MD: for the cell rule the surface steps across the
+          // path where the two cells' values differ; otherwise (bilinear,
+          // the same value on from a station) a crossing at that MD that
+          // rounding put between the two.
+          const bool step =
+              trace.method == Method::cell && surfaces[last.span].values[0] != s.values[0];
+          addPick(k, md, side, sign, step, last.span);
+        }
+      } else if (side == 0 && zero && atTop) {
+        addPick(zero->span, zero->md, 0, sign, false, zero->span);
+      }
+      side = sign;
+      zero.reset();
+      atTop = false;
+      last = Sample{md, above, k};
+      hasLast = true;
+    }
+  }
+  if (zero && side != 0) addPick(zero->span, zero->md, side, 0, false, zero->span);
+  result.bottom = inGap || !hasLast ? Side::unknown : sideNow();
+  return result;
+}
+
+std::optional<NoPick> whyNoPick(const PickResult& result) {
+  if (!result.picks.empty()) return std::nullopt;
+  NoPick none;
+  if (!result.overGrid) {
+    none.reason = NoPickReason::outside;
+    return none;
+  }
+  bool blank = false;
+  for (const Gap& gap : result.gaps) {
+    // Left and found again on the same side: no crossing is needed there.
+    const bool sameSide = gap.before == gap.after && (gap.before == Side::above ||
+                                                      gap.before == Side::below);
+    if (!gap.blank || sameSide) continue;
+    if (!blank) none.fromMd = gap.fromMd;
+    none.toMd = gap.toMd;
+    blank = true;
+  }
+  if (blank) {
+    none.reason = NoPickReason::blank;
+    return none;
+  }
+  if (result.everAbove && result.everBelow) {
+    // With no pick and no blank to hide it, the side changes off the grid.
+    none.reason = NoPickReason::outside;
+    for (const Gap& gap : result.gaps) {
+      if (gap.before != gap.after) {
+        none.fromMd = gap.fromMd;
+        none.toMd = gap.toMd;
+        break;
+      }
+    }
+    return none;
+  }
+  none.reason = result.everBelow ? NoPickReason::below : NoPickReason::above;
+  return none;
+}
+
+NodeValueAt nodeValues(const std::vector<int32_t>& nodes, const std::vector<double>& values,
+                       const std::vector<uint8_t>& blank) {
+  return [&nodes, &values, &blank](int32_t node) -> std::optional<double> {
+    const auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
+    if (it == nodes.end() || *it != node) return std::nullopt;
+    const auto i = static_cast<std::size_t>(it - nodes.begin());
+    if (blank[i]) return std::nullopt;
+    return values[i];
+  };
+}
+
+}  // namespace borehole
