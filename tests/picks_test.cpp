@@ -49,7 +49,7 @@ Grid gridOf(F value, GridLattice lattice = {5, 4, 0, 40, 0, 30}) {
 
 PickResult picksOf(const WellPath& well, const Grid& grid, Method method,
                    const ToLattice& toLattice = identity(),
-                   Vertical vertical = Vertical::elevation) {
+                   ValueSense vertical = ValueSense::elevation) {
   const CellTrace trace = traceCells(well, grid.lattice, method, toLattice);
   return findPicks(well, trace, toLattice, grid.valueAt(), vertical);
 }
@@ -146,18 +146,18 @@ TEST(Picks, TheValuesVerticalSenseDecidesWhichSideIsAbove) {
   // plane along x), met at x 20 either way. As elevations the surface
   // falls below the path: up. As depths it rises above it: down.
   struct Case {
-    Vertical vertical;
+    ValueSense vertical;
     Passing passing;
     Side top;
   };
   const Case cases[] = {
-      {Vertical::elevation, Passing::up, Side::below},
-      {Vertical::depth, Passing::down, Side::above},
+      {ValueSense::elevation, Passing::up, Side::below},
+      {ValueSense::depth, Passing::down, Side::above},
   };
   const Grid grid = gridOf([](double x, double) { return 20 - x; });
   const WellPath well = straightPath({{0, 5, 5, 0}, {30, 35, 5, 0}});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.vertical == Vertical::depth ? "depth" : "elevation");
+    SCOPED_TRACE(c.vertical == ValueSense::depth ? "depth" : "elevation");
     const PickResult r = picksOf(well, grid, Method::bilinear, identity(), c.vertical);
     ASSERT_EQ(r.picks.size(), 1u);
     EXPECT_DOUBLE_EQ(r.picks[0].md, 15);
@@ -169,7 +169,7 @@ TEST(Picks, TheValuesVerticalSenseDecidesWhichSideIsAbove) {
 TEST(Picks, DepthGridsAreComparedWithTvdss) {
   const WellPath well = straightPath({{0, 13, 9, -100}, {300, 13, 9, 200}});
   const Grid depths = gridOf([](double, double) { return 150.0; });
-  const PickResult r = picksOf(well, depths, Method::cell, identity(), Vertical::depth);
+  const PickResult r = picksOf(well, depths, Method::cell, identity(), ValueSense::depth);
   ASSERT_EQ(r.picks.size(), 1u);
   EXPECT_DOUBLE_EQ(r.picks[0].md, 250);
   EXPECT_EQ(r.picks[0].passing, Passing::down);

@@ -38,7 +38,7 @@ double fractionFrom(double v, double vMin, double vMax, int count, int first, in
 
 class Surface {
 public:
-  Surface(const CellTrace& trace, const LatticePath& along, Vertical vertical)
+  Surface(const CellTrace& trace, const LatticePath& along, ValueSense vertical)
       : trace_(trace), along_(along), vertical_(vertical) {}
 
   // The grid's value at md of span, as the grid holds it.
@@ -58,7 +58,7 @@ public:
   double above(const TracedSpan& span, const SpanSurface& s, double md) const {
     const double v = value(span, s, md);
     const double elevation = along_.point(span.segment, md).elevation;
-    return vertical_ == Vertical::elevation ? elevation - v : elevation + v;
+    return vertical_ == ValueSense::elevation ? elevation - v : elevation + v;
   }
 
   // The MDs of span at which to look at the side of the path: its ends, and
@@ -94,7 +94,7 @@ public:
 private:
   const CellTrace& trace_;
   const LatticePath& along_;
-  Vertical vertical_;
+  ValueSense vertical_;
 };
 
 int signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
@@ -104,7 +104,7 @@ Side sideOf(int sign) { return sign > 0 ? Side::above : sign < 0 ? Side::below :
 }  // namespace
 
 PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
-                     const NodeValueAt& valueAt, Vertical vertical) {
+                     const NodeValueAt& valueAt, ValueSense vertical) {
   PickResult result;
   const LatticePath along(path, toLattice);
   const Surface surface(trace, along, vertical);

@@ -17,12 +17,9 @@
 #include <vector>
 
 #include "model/trace_cells.h"
+#include "model/value_sense.h"
 
 namespace borehole {
-
-// What a grid's values are: elevations (up positive, the project's
-// surfaces) or depths below sea level (down positive, as TVDSS).
-enum class Vertical { elevation, depth };
 
 // Where the path lies against the surface.
 enum class Side { above, below, on, unknown };
@@ -97,7 +94,7 @@ using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 // The surface: for the cell rule, each span's cell's value; for bilinear,
 // the interpolation of the span's four nodes at each point (as
 // model/interpolation.h: a blank corner blanks the span). The path is
-// compared with it by elevation (-TVDSS) or by depth (TVDSS) as vertical
+// compared with it by elevation (-TVDSS) or by depth (TVDSS) as sense
 // says of the values.
 //
 // A pick is where the path passes from one side of the surface to the
@@ -113,7 +110,7 @@ using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 // crossings closer than an eighth of a span (a graze) may both be missed.
 // Each MD is found by halving to the last double.
 PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
-                     const NodeValueAt& valueAt, Vertical vertical = Vertical::elevation);
+                     const NodeValueAt& valueAt, ValueSense sense = ValueSense::elevation);
 
 // Why result holds no pick; none when it holds one.
 // - outside: no span of the trace lies on the grid.
