@@ -58,16 +58,23 @@ void ProgressLine::finish() {
   shown_ = false;
 }
 
-Borehole readGrids(const Project& project, std::size_t count,
-                   const std::function<Location(std::size_t)>& locationAt, Method method,
-                   bool network) {
+Borehole readGrids(const Project& project, bool network,
+                   const std::function<Borehole(ReadBuffers&)>& read) {
   ReadBuffers buffers;
   buffers.network = network;
   ProgressLine progress(project);
   progress.attach(buffers);
-  Borehole borehole = readBorehole(project, count, locationAt, method, buffers);
+  Borehole borehole = read(buffers);
   progress.finish();
   return borehole;
+}
+
+Borehole readGrids(const Project& project, std::size_t count,
+                   const std::function<Location(std::size_t)>& locationAt, Method method,
+                   bool network) {
+  return readGrids(project, network, [&](ReadBuffers& buffers) {
+    return readBorehole(project, count, locationAt, method, buffers);
+  });
 }
 
 }  // namespace borehole

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,14 @@ private:
   std::chrono::steady_clock::time_point start_;
 };
 
-// Every slice's grid read once for count locations, location i given by
-// locationAt(i), with the progress line of a long read; grids on the
-// network when network is set (--allow-network). Throws what readBorehole
-// throws.
+// Every slice's grid read once by read, with the progress line of a long
+// read; grids on the network when network is set (--allow-network). Throws
+// what read throws.
+Borehole readGrids(const Project& project, bool network,
+                   const std::function<Borehole(ReadBuffers&)>& read);
+
+// The same for count locations, location i given by locationAt(i)
+// (readBorehole).
 Borehole readGrids(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method,
                    bool network);

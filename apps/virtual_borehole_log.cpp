@@ -1,8 +1,11 @@
 // virtual-borehole-log PROJECT_FILE [--at X,Y[,NAME]]... [--locations FILE]
+//                      [--along X1,Y1:X2,Y2... [--step D | --samples N]]
+//                      [--wells FILE... [--heads FILE]]
 //                      [--format table|csv|json|svg] [--method cell|bilinear]
 //                      [--datum Z] [--values elevation|depth] [--width PX]
 //                      [--height PX] [-o FILE]
-// Prints the column at one or many locations, for scripts and terminals.
+// Prints the column at one or many locations, a section along a line, or
+// where deviated wells cross each surface, for scripts and terminals.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -32,6 +35,7 @@
 #include "sites/location_list.h"
 #include "sites/locations.h"
 
+#include "log_wells.h"
 #include "progress_line.h"
 
 namespace {
@@ -71,6 +75,9 @@ struct Options {
   long long sampleCount = 200;
   Polyline line;
   std::vector<SectionSample> samples;
+  // Deviated wells: their files, and the heads of survey tables.
+  std::vector<std::string> wells;
+  std::string headsPath;
 };
 
 void report(const std::string& message) {
@@ -181,6 +188,20 @@ void addOptions(CLI::App& app, Options& options) {
       ->type_name("N")
       ->needs(along)
       ->excludes(step);
+  auto* wells = app.add_option("--wells", options.wells,
+                               "where deviated wells cross each surface: well files (RMS "
+                               "well ASCII, well traces, or CSV paths and surveys), each "
+                               "of one well or many (in place of --at, --locations and "
+                               "--along; bilinear unless --method cell is given)")
+                    ->type_name("FILE...")
+                    ->excludes("--at")
+                    ->excludes("--locations")
+                    ->excludes(along);
+  app.add_option("--heads", options.headsPath,
+                 "--wells: the heads of the wells of survey tables, a CSV table with "
+                 "columns well, x, y and kb")
+      ->type_name("FILE")
+      ->needs(wells);
   app.add_option("-o,--output", options.outputPath,
                  "write to FILE, replacing it only once all is written; - (the "
                  "default) is standard output")
@@ -218,6 +239,9 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
     report("--output: expected a file or -, found nothing");
     return 2;
   }
+  // Wells are picked on the interpolated surfaces unless the cell rule's
+  // staircase is asked for.
+  if (!options.wells.empty() && app["--method"]->count() == 0) options.method = Method::bilinear;
   if (options.along.empty()) return std::nullopt;
   if (const auto status = asOption("--along", [&options] {
         options.line = polylineOf(parseAlong(options.along));
@@ -380,6 +404,8 @@ void refuseInputsAsOutput(const OutputFile& output, const Options& options,
     if (!options.locationsPath.empty() && options.locationsPath != "-") {
       refuse(options.locationsPath, "the list of locations");
     }
+    for (const std::string& well : options.wells) refuse(well, "a well file");
+    if (!options.headsPath.empty()) refuse(options.headsPath, "the heads file");
     return;
   }
   for (int k = 0; k < project->sliceCount(); ++k) {
@@ -401,6 +427,11 @@ int run(const Options& options) {
   refuseInputsAsOutput(*output, options, &project);
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);
+  if (!options.wells.empty()) {
+    const WellRun wells{options.wells,          options.headsPath,     options.format,
+                        options.method,         options.settings.sense, options.allowNetwork};
+    return runWells(wells, project, *output, report);
+  }
   if (options.at.empty() && options.locationsPath.empty()) {
     sites.beginOrigin(options.projectPath);
     sites.add(project.location.x, project.location.y, {}, 0);

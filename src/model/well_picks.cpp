@@ -1,0 +1,121 @@
+#include "model/well_picks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "model/picks.h"
+#include "model/trace_cells.h"
+
+namespace borehole {
+namespace {
+
+ToLattice toLatticeOf(const GridLattice& lattice) {
+  return [&lattice](Location at) { return inGridAxes(at, lattice); };
+}
+
+// The nodes every well's trace reads on one lattice: a bit per node while
+// the grid is at most 2^28 nodes (32 MiB of bits), else a list kept sorted
+// without repeats each time it doubles, so that memory follows the nodes
+// the wells pass over, not the wells' number.
+WantedNodes tracedNodes(const GridLattice& lattice, const std::vector<WellPath>& wells,
+                        Method method) {
+  const ToLattice toLattice = toLatticeOf(lattice);
+  const auto count = static_cast<std::size_t>(lattice.nodeCount());
+  const bool bits = count <= (std::size_t{1} << 28);
+  std::vector<uint64_t> marks(bits ? (count + 63) / 64 : 0);
+  std::vector<int32_t> listed, traced;
+  std::size_t compacted = 0;
+  for (const WellPath& well : wells) {
+    traced.clear();
+    addTracedNodes(traceCells(well, lattice, method, toLattice), traced);
+    if (bits) {
+      for (const int32_t node : traced) {
+        const auto n = static_cast<std::size_t>(node);
+        marks[n / 64] |= uint64_t{1} << (n % 64);
+      }
+      continue;
+    }
+    listed.insert(listed.end(), traced.begin(), traced.end());
+    if (listed.size() > 2 * compacted + (1 << 16)) {
+      std::sort(listed.begin(), listed.end());
+      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+      compacted = listed.size();
+    }
+  }
+  WantedNodes wanted;
+  if (bits) {
+    for (std::size_t w = 0; w < marks.size(); ++w) {
+      for (uint64_t m = marks[w]; m != 0; m &= m - 1) {
+        wanted.nodes.push_back(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(m))));
+      }
+    }
+  } else {
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    wanted.nodes = std::move(listed);
+  }
+  // A pick reads every node its trace names.
+  wanted.used.assign(wanted.nodes.size(), 1);
+  return wanted;
+}
+
+WellStatus statusOf(NoPickReason reason) {
+  switch (reason) {
+    case NoPickReason::above: return WellStatus::above;
+    case NoPickReason::below: return WellStatus::below;
+    case NoPickReason::outside: return WellStatus::outside;
+    case NoPickReason::blank: return WellStatus::blank;
+  }
+  return WellStatus::outside;
+}
+
+}  // namespace
+
+Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
+                       Method method, ReadBuffers& buffers) {
+  return readBoreholeAt(
+      project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
+      method, buffers);
+}
+
+std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,
+                                    ValueSense sense) {
+  std::vector<WellRecord> records;
+  // Each lattice's trace, made once for the slices that share it.
+  std::vector<std::optional<CellTrace>> traces(borehole.slices.size());
+  for (std::size_t k = 0; k < borehole.slices.size(); ++k) {
+    const SliceGrid& slice = borehole.slices[k];
+    const auto first = static_cast<std::size_t>(slice.latticeOf);
+    const SliceGrid& owner = borehole.slices[first];
+    const ToLattice toLattice = toLatticeOf(owner.lattice);
+    if (!traces[first]) traces[first] = traceCells(well, owner.lattice, borehole.method, toLattice);
+    const PickResult result = findPicks(well, *traces[first], toLattice,
+                                        nodeValues(owner.nodes, slice.values, slice.blank), sense);
+    const int index = static_cast<int>(k);
+    for (const Pick& pick : result.picks) {
+      const PathPoint at = well.onSegment(pick.segment, pick.md);
+      WellRecord r;
+      r.slice = index;
+      r.md = pick.md;
+      r.x = at.x;
+      r.y = at.y;
+      r.z = pick.value;
+      r.down = pick.passing == Passing::down;
+      r.tvd = well.tvdBelowDatum(at);
+      records.push_back(r);
+    }
+    if (const auto none = whyNoPick(result)) {
+      WellRecord r;
+      r.slice = index;
+      r.status = statusOf(none->reason);
+      r.fromMd = none->fromMd;
+      r.toMd = none->toMd;
+      records.push_back(r);
+    }
+  }
+  sortWellRecords(records);
+  return records;
+}
+
+}  // namespace borehole

@@ -1,0 +1,31 @@
+// The picks of deviated wells on every slice of a project: each grid read
+// once for all the wells, at the nodes of the cells their paths pass over,
+// then each well's records made as they are written.
+#pragma once
+
+#include <vector>
+
+#include "model/column.h"
+#include "model/value_sense.h"
+#include "model/well_record.h"
+#include "sites/well_path.h"
+
+namespace borehole {
+
+// Reads every slice's grid once for wells, at the nodes of the cells their
+// paths pass over as method reads them (model/trace_cells.h). Throws what
+// readBoreholeAt throws.
+Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
+                       Method method, ReadBuffers& buffers);
+
+// The records of well on every slice of borehole (read by readWellGrids
+// for a list that holds well), ordered by sortWellRecords: each place where
+// the path crosses a slice's surface, with its MD, map X and Y, the
+// surface's value there and the direction, and its TVD below the well's
+// datum when it has one; for a slice it never crosses, one record saying
+// why. sense says whether the grids hold elevations or depths, which the
+// path's elevation or TVDSS is compared with.
+std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,
+                                    ValueSense sense);
+
+}  // namespace borehole
