@@ -21,6 +21,7 @@ struct WellRun {
   Method method = Method::bilinear;
   ValueSense sense = ValueSense::elevation;
   bool allowNetwork = false;
+  int width = 1000, height = 500;  // svg: each well's picture, in pixels
 };
 
 // Writes the picks of every well of run's files on every slice of project

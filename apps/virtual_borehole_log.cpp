@@ -242,6 +242,9 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   // Wells are picked on the interpolated surfaces unless the cell rule's
   // staircase is asked for.
   if (!options.wells.empty() && app["--method"]->count() == 0) options.method = Method::bilinear;
+  // A well's picture is a section, and as wide.
+  if (!options.wells.empty() && app["--width"]->count() == 0) options.settings.width = 1000;
+  if (!options.wells.empty() && app["--height"]->count() == 0) options.settings.height = 500;
   if (options.along.empty()) return std::nullopt;
   if (const auto status = asOption("--along", [&options] {
         options.line = polylineOf(parseAlong(options.along));
@@ -428,8 +431,9 @@ int run(const Options& options) {
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);
   if (!options.wells.empty()) {
-    const WellRun wells{options.wells,          options.headsPath,     options.format,
-                        options.method,         options.settings.sense, options.allowNetwork};
+    const WellRun wells{options.wells,          options.headsPath,         options.format,
+                        options.method,         options.settings.sense,    options.allowNetwork,
+                        options.settings.width, options.settings.height};
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {

@@ -333,8 +333,8 @@ TEST(WellFiles, RefusesWhatNoWellIsNamingTheFileAndTheLine) {
       {"survey no inc", "well,md,Azimuth\nA,0,0\n", 1,
        "the header names no column inc, incl or inclination"},
       {"survey no heads", survey + "A,0,0,0\n", 1,
-       "the file is a deviation survey, and no file gives the heads of its wells (columns well, "
-       "x, y and kb)"},
+       "the file is a deviation survey, and no file gives the heads of its wells: give them "
+       "with --heads FILE (columns well, x, y and kb)"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);

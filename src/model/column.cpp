@@ -36,9 +36,8 @@ std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method met
   return Place{*cell, findCorners(local, lattice)};
 }
 
-// The nodes that count locations use on a lattice, ascending, and whether
-// the method uses each (the cell's node for cell, the corners for
-// bilinear); the others are only shown in the band.
+}  // namespace
+
 WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method) {
   const auto nodeCount = static_cast<std::size_t>(lattice.nodeCount());
@@ -83,6 +82,8 @@ WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,
   }
   return wanted;
 }
+
+namespace {
 
 std::unique_ptr<GridSource> openSlice(const Project& project, int k, ReadBuffers& buffers) {
   const std::string& path = project.slice(k).gridPath;

@@ -89,6 +89,12 @@ struct WantedNodes {
   std::vector<int32_t> nodes;
   std::vector<uint8_t> used;
 };
+// The nodes that count locations use on lattice, location i given by
+// locationAt(i): the cell's node, which the cell rule reads, and the four
+// around each location, which bilinear reads and every band shows.
+WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,
+                        const std::function<Location(std::size_t)>& locationAt, Method method);
+
 // The nodes wanted on a lattice: asked once for each lattice of a project.
 using NodesOn = std::function<WantedNodes(const GridLattice&)>;
 

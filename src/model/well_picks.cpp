@@ -70,12 +70,34 @@ WellStatus statusOf(NoPickReason reason) {
   return WellStatus::outside;
 }
 
+// The nodes of a and b, ascending without repeats, each used where either
+// uses it.
+WantedNodes unionOf(const WantedNodes& a, const WantedNodes& b) {
+  WantedNodes both;
+  std::size_t i = 0, j = 0;
+  while (i < a.nodes.size() || j < b.nodes.size()) {
+    const bool takeA = j == b.nodes.size() || (i < a.nodes.size() && a.nodes[i] <= b.nodes[j]);
+    const bool takeB = i == a.nodes.size() || (j < b.nodes.size() && b.nodes[j] <= a.nodes[i]);
+    both.nodes.push_back(takeA ? a.nodes[i] : b.nodes[j]);
+    both.used.push_back(static_cast<uint8_t>((takeA ? a.used[i] : 0) | (takeB ? b.used[j] : 0)));
+    i += takeA;
+    j += takeB;
+  }
+  return both;
+}
+
 }  // namespace
 
 Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
-                       Method method, ReadBuffers& buffers) {
+                       Method method, ReadBuffers& buffers, const std::vector<Location>& alsoAt) {
   return readBoreholeAt(
-      project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
+      project,
+      [&](const GridLattice& lattice) {
+        WantedNodes traced = tracedNodes(lattice, wells, method);
+        if (alsoAt.empty()) return traced;
+        return unionOf(traced, wantedNodes(lattice, alsoAt.size(),
+                                           [&](std::size_t i) { return alsoAt[i]; }, method));
+      },
       method, buffers);
 }
 

@@ -13,10 +13,12 @@
 namespace borehole {
 
 // Reads every slice's grid once for wells, at the nodes of the cells their
-// paths pass over as method reads them (model/trace_cells.h). Throws what
-// readBoreholeAt throws.
+// paths pass over as method reads them (model/trace_cells.h), and at the
+// nodes of the locations alsoAt (a picture's samples, read by columnAt).
+// Throws what readBoreholeAt throws.
 Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
-                       Method method, ReadBuffers& buffers);
+                       Method method, ReadBuffers& buffers,
+                       const std::vector<Location>& alsoAt = {});
 
 // The records of well on every slice of borehole (read by readWellGrids
 // for a list that holds well), ordered by sortWellRecords: each place where

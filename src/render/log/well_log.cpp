@@ -126,7 +126,8 @@ private:
 };
 
 void WellJsonWriter::write(const WellPath& well, const std::vector<WellRecord>& records) {
-  using json = nlohmann::json;
+  // Keys in the order the records list them.
+  using json = nlohmann::ordered_json;
   json picks = json::array();
   auto numberOr = [](bool has, double v) { return has ? json(v) : json(nullptr); };
   for (const WellRecord& r : records) {

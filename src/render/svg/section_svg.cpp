@@ -85,12 +85,21 @@ void writeLegend(std::ostream& out, const SectionFrame& frame) {
 
 }  // namespace
 
+void writeSectionText(std::ostream& out, const SectionText& text, const char* cls) {
+  writeText(out, text, cls);
+}
+
 void writeSectionSvg(std::ostream& out, const SectionFrame& frame) {
-  const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
   writeSvgOpening(out, static_cast<std::size_t>(frame.width),
                   static_cast<std::size_t>(frame.height));
-  out << "<title>" << xmlText(frame.title.text) << "</title>\n"
-      << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
+  out << "<title>" << xmlText(frame.title.text) << "</title>\n";
+  writeSectionContent(out, frame);
+  out << "</svg>\n";
+}
+
+void writeSectionContent(std::ostream& out, const SectionFrame& frame) {
+  const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
+  out << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
       << "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   writeShapes(out, frame);
   writeAxes(out, frame);
@@ -99,7 +108,7 @@ void writeSectionSvg(std::ostream& out, const SectionFrame& frame) {
   writeText(out, frame.distanceCaption, "caption");
   writeText(out, frame.valueCaption, "caption");
   writeText(out, frame.exaggeration, "exaggeration");
-  out << "</g>\n</svg>\n";
+  out << "</g>\n";
 }
 
 }  // namespace borehole

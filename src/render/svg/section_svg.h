@@ -18,4 +18,11 @@ namespace borehole {
 // pixels high, escaped by xmlText; the title is also the document's title.
 void writeSectionSvg(std::ostream& out, const SectionFrame& frame);
 
+// What writeSectionSvg draws inside its document, from the background on,
+// for a picture that holds several sections.
+void writeSectionContent(std::ostream& out, const SectionFrame& frame);
+
+// A text of a section's picture, of class cls, as the section writes its own.
+void writeSectionText(std::ostream& out, const SectionText& text, const char* cls);
+
 }  // namespace borehole

@@ -126,8 +126,8 @@ std::vector<WellPath> readSurveys(CsvTable& table, std::size_t name, std::size_t
   const std::size_t azi = needColumn(table, {"azi", "azim", "azimuth"}, "azi, azim or azimuth");
   if (!heads) {
     throw InputError(table.label(), table.headerLine(),
-                     "the file is a deviation survey, and no file gives the heads of its wells "
-                     "(columns well, x, y and kb)");
+                     "the file is a deviation survey, and no file gives the heads of its wells: "
+                     "give them with --heads FILE (columns well, x, y and kb)");
   }
   WellGroups groups(table, true);
   while (table.next()) {

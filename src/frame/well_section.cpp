@@ -1,0 +1,95 @@
+#include "frame/well_section.h"
+
+#include <cmath>
+
+#include "core/text_format.h"
+#include "model/slice_reading.h"
+
+namespace borehole {
+namespace {
+
+constexpr double kVerticalHalfWidth = 100;  // map units each side of a vertical well
+
+bool leavesItsHead(const WellPath& well) {
+  for (const Station& s : well.stations) {
+    if (s.x != well.stations.front().x || s.y != well.stations.front().y) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Polyline wellLine(const WellPath& well) {
+  if (!leavesItsHead(well)) {
+    const Station& head = well.stations.front();
+    return polylineOf({{head.x - kVerticalHalfWidth, head.y}, {head.x + kVerticalHalfWidth, head.y}});
+  }
+  std::vector<Location> points;
+  for (const Station& s : well.stations) points.push_back({s.x, s.y});
+  return polylineOf(points);
+}
+
+std::vector<SectionSample> wellSamples(const WellPath& well, long long count) {
+  return samplesByCount(wellLine(well), count);
+}
+
+WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
+                                   const std::vector<WellRecord>& records,
+                                   const Borehole& borehole,
+                                   const std::vector<SectionSample>& samples, int width,
+                                   int height, ValueSense sense) {
+  const Polyline line = wellLine(well);
+  std::vector<std::vector<SliceReading>> readings;
+  for (const SectionSample& sample : samples) {
+    readings.push_back(readingsOf(borehole.columnAt(sample.at), sense));
+  }
+  WellSectionFrame frame;
+  frame.section = layoutSection(project, line, samples, readings, width, height, sense);
+  SectionFrame& s = frame.section;
+  s.title.text = project.path + ": well " + well.name + " along its path";
+  // Every station is a vertex of the line: marks at each would hide the
+  // picture.
+  s.vertices.clear();
+
+  const PlotArea p = s.plot;
+  const auto xOf = [&](double d) { return p.left + d / s.length * (p.right - p.left); };
+  const auto yOf = [&](double v) {
+    const double fromTop = sense == ValueSense::depth ? v - s.valueLow : s.valueHigh - v;
+    return p.top + fromTop / (s.valueHigh - s.valueLow) * (p.bottom - p.top);
+  };
+  // The length along the line of a point of the path: a vertical well
+  // stands at the line's middle; else each station at its vertex, a point
+  // between two stations at its distance from the upper one.
+  const bool vertical = !leavesItsHead(well);
+  std::vector<double> alongAt{0};
+  for (std::size_t i = 1; i < well.stations.size(); ++i) {
+    const Station &a = well.stations[i - 1], &b = well.stations[i];
+    alongAt.push_back(alongAt.back() + std::hypot(b.x - a.x, b.y - a.y));
+  }
+  const auto pointOf = [&](std::size_t segment, double md) {
+    const PathPoint at = well.onSegment(segment, md);
+    const Station& from = well.stations[segment];
+    const double d = vertical ? kVerticalHalfWidth
+                              : alongAt[segment] + std::hypot(at.x - from.x, at.y - from.y);
+    return Point{xOf(d), yOf(sense == ValueSense::depth ? at.tvdss : at.elevation())};
+  };
+  const int between = well.arcs ? 8 : 0;
+  for (std::size_t i = 0; i + 1 < well.stations.size(); ++i) {
+    const double top = well.stations[i].md, bottom = well.stations[i + 1].md;
+    for (int k = 0; k <= between; ++k) {
+      frame.path.push_back(pointOf(i, top + (bottom - top) * k / (between + 1)));
+    }
+  }
+  frame.path.push_back(pointOf(well.segmentCount() - 1, well.bottomMd()));
+  for (const WellRecord& r : records) {
+    if (r.status != WellStatus::ok) continue;
+    const Point at = pointOf(well.segmentAt(r.md), r.md);
+    frame.picks.push_back({at,
+                           {at.x + 6, at.y - 4,
+                            project.slice(r.slice).name + " " + formatLabelNumber(r.md),
+                            Anchor::start}});
+  }
+  return frame;
+}
+
+}  // namespace borehole

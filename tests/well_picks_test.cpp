@@ -1,0 +1,115 @@
+#include "model/well_picks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_file.h"
+
+namespace borehole {
+namespace {
+
+std::vector<WellRecord> recordsOf(const Project& project, const std::vector<WellPath>& wells,
+                                  std::size_t well, Method method = Method::bilinear) {
+  ReadBuffers buffers;
+  const Borehole borehole = readWellGrids(project, wells, method, buffers);
+  return wellRecords(borehole, wells[well], ValueSense::depth);
+}
+
+// wells/flat.prj: depths 100 and 200 everywhere; OP_1's stations (MD,
+// TVDSS) run (0, -25), (100, 75), (200, 170), (300, 260.5), X 1000, 1000,
+// 1010, 1030 and Y 2000, 2000, 2005, 2015.
+TEST(WellPicks, TheThreeLayoutsOfOneWellGiveThePicksWorkedByHand) {
+  const Project project = loadProject("wells/flat.prj");
+  // TVDSS 100 lies 25/95 of the way from MD 100 to 200; 200 lies 30/90.5
+  // of the way from MD 200 to 300.
+  const double top = 100 + 100 * 25.0 / 95, base = 200 + 100 * 30.0 / 90.5;
+  for (const char* file : {"wells/op_1.w", "wells/op_1.dev", "wells/op_1.csv"}) {
+    SCOPED_TRACE(file);
+    const std::vector<WellPath> wells = readWellFile(file, file);
+    const std::vector<WellRecord> records = recordsOf(project, wells, 0);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].slice, 0);
+    EXPECT_EQ(records[0].status, WellStatus::ok);
+    EXPECT_NEAR(records[0].md, top, 1e-9);
+    EXPECT_NEAR(records[0].x, 1000 + 10 * 25.0 / 95, 1e-9);
+    EXPECT_NEAR(records[0].y, 2000 + 5 * 25.0 / 95, 1e-9);
+    EXPECT_EQ(records[0].z, 100);
+    EXPECT_TRUE(records[0].down);
+    ASSERT_TRUE(records[0].tvd);
+    EXPECT_NEAR(*records[0].tvd, 125, 1e-9);
+    EXPECT_EQ(records[1].slice, 1);
+    EXPECT_NEAR(records[1].md, base, 1e-9);
+    EXPECT_NEAR(records[1].x, 1010 + 20 * 30.0 / 90.5, 1e-9);
+  }
+}
+
+// A vertical well meets each surface at the value the column reads at its
+// head, MD from its first station at 25 m above sea level.
+TEST(WellPicks, AVerticalWellMeetsEachSurfaceAtTheColumnOfItsHead) {
+  const Project project = loadProject("depth.prj");
+  TempFile file("1.0\nVertical\nV 70 130 25\n0\n70 130 -25\n70 130 2000\n", ".w");
+  const std::vector<WellPath> wells = readWellFile(file.path().c_str(), "v.w");
+  const std::vector<WellRecord> records = recordsOf(project, wells, 0);
+  const LocationColumn column =
+      readBorehole(project, {{70, 130}}, Method::bilinear).columnAt({70, 130});
+  ASSERT_EQ(records.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(records[k].slice, static_cast<int>(k));
+    EXPECT_NEAR(records[k].z, column.slices[k].value, 1e-9);
+    EXPECT_NEAR(records[k].md, column.slices[k].value + 25, 1e-9);
+    EXPECT_EQ(records[k].x, 70);
+  }
+}
+
+// Slices the path never crosses say why, after the picks; a well whose
+// path lies beside the grid is outside it.
+TEST(WellPicks, ASliceWithoutAPickSaysWhyAfterThePicks) {
+  const Project project = loadProject("wells/flat.prj");
+  const struct {
+    const char* what;
+    std::string well;
+    std::vector<WellStatus> statuses;
+  } cases[] = {
+      {"ends between the surfaces", "1.0\nW\nA 1000 2000 0\n0\n1000 2000 0\n1000 2000 150\n",
+       {WellStatus::ok, WellStatus::above}},
+      {"stays above both", "1.0\nW\nA 1000 2000 0\n0\n1000 2000 0\n1000 2000 50\n",
+       {WellStatus::above, WellStatus::above}},
+      {"beside the grid", "1.0\nW\nA 5000 2000 0\n0\n5000 2000 0\n5000 2000 500\n",
+       {WellStatus::outside, WellStatus::outside}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.well, ".w");
+    const std::vector<WellPath> wells = readWellFile(file.path().c_str(), "a.w");
+    std::vector<WellStatus> statuses;
+    for (const WellRecord& r : recordsOf(project, wells, 0)) statuses.push_back(r.status);
+    EXPECT_EQ(statuses, c.statuses);
+  }
+}
+
+// The grids are read once for every well, each at the nodes its own trace
+// needs: a second well elsewhere changes none of the first one's picks.
+TEST(WellPicks, EveryWellIsPickedFromOneReadingOfTheGrids) {
+  const Project project = loadProject("depth.prj");
+  TempFile one("1.0\nW\nA 30 40 0\n0\n30 40 -10\n180 170 2000\n", ".w");
+  TempFile two("1.0\nW\nB 150 20 0\n0\n150 20 -10\n20 190 2000\n", ".w");
+  std::vector<WellPath> alone = readWellFile(one.path().c_str(), "one.w");
+  std::vector<WellPath> both = alone;
+  for (WellPath& w : readWellFile(two.path().c_str(), "two.w")) both.push_back(std::move(w));
+  for (const Method method : {Method::cell, Method::bilinear}) {
+    const std::vector<WellRecord> a = recordsOf(project, alone, 0, method);
+    const std::vector<WellRecord> b = recordsOf(project, both, 0, method);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].status, WellStatus::ok);
+      EXPECT_EQ(a[i].md, b[i].md);
+      EXPECT_EQ(a[i].z, b[i].z);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace borehole
