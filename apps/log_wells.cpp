@@ -17,43 +17,49 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
              const std::function<void(const std::string&)>& report) {
   std::optional<WellHeads> heads;
   if (!run.headsFile.empty()) heads = readHeadFile(run.headsFile.c_str(), run.headsFile);
-  std::vector<WellPath> wells;
-  for (const std::string& file : run.files) {
-    std::vector<WellPath> read = readWellFile(file.c_str(), file, heads ? &*heads : nullptr);
-    for (WellPath& well : read) wells.push_back(std::move(well));
-  }
+  // The wells are read from their files again for each pass (each lattice's
+  // nodes, then the records), a file at a time: however many there are,
+  // only one file's wells stand in memory.
+  const EachWell eachWell = [&](const WellVisitor& visit) {
+    for (const std::string& file : run.files) {
+      for (const WellPath& well : readWellFile(file.c_str(), file, heads ? &*heads : nullptr)) {
+        visit(well);
+      }
+    }
+  };
   // A picture reads the stack along each well's trace as well.
   const bool svg = run.format == LogFormat::svg;
   std::vector<std::vector<SectionSample>> samples;
   std::vector<Location> sampled;
   if (svg) {
-    for (const WellPath& well : wells) {
+    eachWell([&](const WellPath& well) {
       samples.push_back(wellSamples(well));
       for (const SectionSample& sample : samples.back()) sampled.push_back(sample.at);
-    }
+    });
   }
   const Borehole borehole = readGrids(project, run.allowNetwork, [&](ReadBuffers& buffers) {
-    return readWellGrids(project, wells, run.method, buffers, sampled);
+    return readWellGrids(project, eachWell, run.method, buffers, sampled);
   });
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
 
   std::ostream& out = output.stream();
+  std::size_t i = 0;
   if (svg) {
-    WellSvgWriter picture(out, wells.size(), run.width, run.height);
-    for (std::size_t i = 0; i < wells.size() && out; ++i) {
-      picture.add(layoutWellSection(project, wells[i], wellRecords(borehole, wells[i], run.sense),
-                                    borehole, samples[i], run.width, run.height, run.sense));
-    }
+    WellSvgWriter picture(out, samples.size(), run.width, run.height);
+    eachWell([&](const WellPath& well) {
+      if (!out) return;
+      picture.add(layoutWellSection(project, well, wellRecords(borehole, well, run.sense),
+                                    borehole, samples[i++], run.width, run.height, run.sense));
+    });
     picture.close();
-    output.commit();
-    return 0;
+  } else {
+    const auto writer = makeWellLogWriter(run.format, out, project);
+    writer->begin();
+    eachWell([&](const WellPath& well) {
+      if (out) writer->write(well, wellRecords(borehole, well, run.sense));
+    });
+    writer->end();
   }
-  const auto writer = makeWellLogWriter(run.format, out, project);
-  writer->begin();
-  for (std::size_t i = 0; i < wells.size() && out; ++i) {
-    writer->write(wells[i], wellRecords(borehole, wells[i], run.sense));
-  }
-  writer->end();
   output.commit();
   return 0;
 }

@@ -18,15 +18,14 @@ ToLattice toLatticeOf(const GridLattice& lattice) {
 // the grid is at most 2^28 nodes (32 MiB of bits), else a list kept sorted
 // without repeats each time it doubles, so that memory follows the nodes
 // the wells pass over, not the wells' number.
-WantedNodes tracedNodes(const GridLattice& lattice, const std::vector<WellPath>& wells,
-                        Method method) {
+WantedNodes tracedNodes(const GridLattice& lattice, const EachWell& eachWell, Method method) {
   const ToLattice toLattice = toLatticeOf(lattice);
   const auto count = static_cast<std::size_t>(lattice.nodeCount());
   const bool bits = count <= (std::size_t{1} << 28);
   std::vector<uint64_t> marks(bits ? (count + 63) / 64 : 0);
   std::vector<int32_t> listed, traced;
   std::size_t compacted = 0;
-  for (const WellPath& well : wells) {
+  eachWell([&](const WellPath& well) {
     traced.clear();
     addTracedNodes(traceCells(well, lattice, method, toLattice), traced);
     if (bits) {
@@ -34,7 +33,7 @@ WantedNodes tracedNodes(const GridLattice& lattice, const std::vector<WellPath>&
         const auto n = static_cast<std::size_t>(node);
         marks[n / 64] |= uint64_t{1} << (n % 64);
       }
-      continue;
+      return;
     }
     listed.insert(listed.end(), traced.begin(), traced.end());
     if (listed.size() > 2 * compacted + (1 << 16)) {
@@ -42,7 +41,7 @@ WantedNodes tracedNodes(const GridLattice& lattice, const std::vector<WellPath>&
       listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
       compacted = listed.size();
     }
-  }
+  });
   WantedNodes wanted;
   if (bits) {
     for (std::size_t w = 0; w < marks.size(); ++w) {
@@ -88,17 +87,25 @@ WantedNodes unionOf(const WantedNodes& a, const WantedNodes& b) {
 
 }  // namespace
 
-Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
-                       Method method, ReadBuffers& buffers, const std::vector<Location>& alsoAt) {
+Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method method,
+                       ReadBuffers& buffers, const std::vector<Location>& alsoAt) {
   return readBoreholeAt(
       project,
       [&](const GridLattice& lattice) {
-        WantedNodes traced = tracedNodes(lattice, wells, method);
+        WantedNodes traced = tracedNodes(lattice, eachWell, method);
         if (alsoAt.empty()) return traced;
         return unionOf(traced, wantedNodes(lattice, alsoAt.size(),
                                            [&](std::size_t i) { return alsoAt[i]; }, method));
       },
       method, buffers);
+}
+
+Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
+                       Method method, ReadBuffers& buffers, const std::vector<Location>& alsoAt) {
+  const EachWell eachWell = [&wells](const WellVisitor& visit) {
+    for (const WellPath& well : wells) visit(well);
+  };
+  return readWellGrids(project, eachWell, method, buffers, alsoAt);
 }
 
 std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,

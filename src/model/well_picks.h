@@ -3,6 +3,7 @@
 // then each well's records made as they are written.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/column.h"
@@ -12,10 +13,19 @@
 
 namespace borehole {
 
-// Reads every slice's grid once for wells, at the nodes of the cells their
-// paths pass over as method reads them (model/trace_cells.h), and at the
-// nodes of the locations alsoAt (a picture's samples, read by columnAt).
-// Throws what readBoreholeAt throws.
+// Hands each well of a run in turn to visit, as many times as it is called:
+// wells read again from their files need not stand in memory together.
+using WellVisitor = std::function<void(const WellPath&)>;
+using EachWell = std::function<void(const WellVisitor& visit)>;
+
+// Reads every slice's grid once for the wells eachWell gives (once for each
+// lattice of the project), at the nodes of the cells their paths pass over
+// as method reads them (model/trace_cells.h), and at the nodes of the
+// locations alsoAt (a picture's samples, read by columnAt). Throws what
+// readBoreholeAt throws, and what eachWell throws.
+Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method method,
+                       ReadBuffers& buffers, const std::vector<Location>& alsoAt = {});
+// The same for wells in memory.
 Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
                        Method method, ReadBuffers& buffers,
                        const std::vector<Location>& alsoAt = {});
