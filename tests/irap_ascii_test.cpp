@@ -105,17 +105,8 @@ TEST(IrapAscii, PassesTheFieldsBetweenWantedNodesAsIfReadingEach) {
   for (const auto& nodes : sets) {
     SCOPED_TRACE(nodes.size());
     ReadBuffers buffers;
-    const auto grid = openAt(file.path(), buffers);
-    std::vector<NodeValue> out;
-    grid->readNodes(nodes, out);
-    ASSERT_EQ(out.size(), nodes.size());
-    for (std::size_t w = 0; w < nodes.size(); ++w) {
-      const int32_t k = nodes[w];
-      if (out[w].value != k + 0.5 || grid->lineOf(out[w].offset) != spaced.lines[k]) {
-        FAIL() << "node " << k << " reads " << out[w].value << " on line "
-               << grid->lineOf(out[w].offset) << ", expected line " << spaced.lines[k];
-      }
-    }
+    // IRAP holds the nodes in their own order.
+    expectSpacedNodes(*openAt(file.path(), buffers), nodes, spaced, [](int32_t k) { return k; });
   }
 }
 

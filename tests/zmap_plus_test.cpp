@@ -137,18 +137,7 @@ TEST(ZmapPlus, PassesTheValuesBetweenWantedNodesAsIfReadingEach) {
   for (const auto& nodes : sets) {
     SCOPED_TRACE(nodes.size());
     ReadBuffers buffers;
-    const auto grid = openAt(file.path(), buffers);
-    std::vector<NodeValue> out;
-    grid->readNodes(nodes, out);
-    ASSERT_EQ(out.size(), nodes.size());
-    for (std::size_t w = 0; w < nodes.size(); ++w) {
-      const int32_t f = fileIndex(nodes[w]);
-      const int line = spaced.lines[static_cast<std::size_t>(f)];
-      if (out[w].value != f + 0.5 || grid->lineOf(out[w].offset) != line) {
-        FAIL() << "node " << nodes[w] << " reads " << out[w].value << " on line "
-               << grid->lineOf(out[w].offset) << ", expected " << f + 0.5 << " on line " << line;
-      }
-    }
+    expectSpacedNodes(*openAt(file.path(), buffers), nodes, spaced, fileIndex);
   }
 }
 

@@ -1,10 +1,6 @@
 // libFuzzer target: the Surfer 6, Surfer 7 and IRAP binary readers on any bytes,
 // read from an in-memory file. A grid that opens has every value in its
 // file: reading its first, its last and nodes between must succeed.
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,23 +11,12 @@
 #include "grid/binary/surfer7_binary.h"
 #include "grid/irap/irap_binary.h"
 #include "core/input_error.h"
-
-namespace {
-
-std::vector<int32_t> someNodes(int64_t count) {
-  std::vector<int32_t> nodes;
-  for (int64_t k = 0; k <= 64; ++k) nodes.push_back(static_cast<int32_t>((count - 1) * k / 64));
-  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-  return nodes;
-}
-
-}  // namespace
+#include "memory_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static borehole::ReadBuffers buffers;
-  const int fd = memfd_create("fuzz.grd", 0);
-  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) __builtin_trap();
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const borehole::MemoryFile memory(data, size);
+  const std::string& path = memory.path();
   std::unique_ptr<borehole::GridSource> grid;
   try {
     borehole::GridFile file = borehole::GridFile::open(path);
@@ -49,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (grid) {
     const borehole::GridLattice& lattice = grid->lattice();
     if (lattice.ncols < 1 || lattice.nrows < 1 || lattice.nodeCount() > INT32_MAX) __builtin_trap();
-    const std::vector<int32_t> nodes = someNodes(lattice.nodeCount());
+    const std::vector<int32_t> nodes = borehole::someNodes(lattice.nodeCount(), 64);
     std::vector<borehole::NodeValue> out;
     try {
       grid->readNodes(nodes, out);
@@ -59,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (out.size() != nodes.size()) __builtin_trap();
     for (const borehole::NodeValue& v : out) (void)grid->isBlank(v.value);
   }
-  close(fd);
   return 0;
 }

@@ -5,9 +5,14 @@
 // the fields between wanted nodes can be checked against the layout itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "grid/grid_source.h"
 
 namespace borehole {
 
@@ -55,6 +60,25 @@ inline std::vector<int32_t> everyNth(int32_t count, int32_t n) {
   std::vector<int32_t> nodes;
   for (int32_t k = 0; k < count; k += n) nodes.push_back(k);
   return nodes;
+}
+
+// Reads nodes of grid, whose file holds spaced's values, and checks each:
+// node k is the file's value fileIndex(k), reading fileIndex(k) + 0.5 on
+// that value's line.
+inline void expectSpacedNodes(GridSource& grid, const std::vector<int32_t>& nodes,
+                              const SpacedValues& spaced,
+                              const std::function<int32_t(int32_t)>& fileIndex) {
+  std::vector<NodeValue> out;
+  grid.readNodes(nodes, out);
+  ASSERT_EQ(out.size(), nodes.size());
+  for (std::size_t w = 0; w < nodes.size(); ++w) {
+    const int32_t f = fileIndex(nodes[w]);
+    const int line = spaced.lines[static_cast<std::size_t>(f)];
+    if (out[w].value != f + 0.5 || grid.lineOf(out[w].offset) != line) {
+      FAIL() << "node " << nodes[w] << " reads " << out[w].value << " on line "
+             << grid.lineOf(out[w].offset) << ", expected " << f + 0.5 << " on line " << line;
+    }
+  }
 }
 
 }  // namespace borehole
