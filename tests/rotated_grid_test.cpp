@@ -195,3 +195,48 @@ TEST(RotatedGrid, AnUnrotatedGridKeepsTheMapsAxesAndItsMessage) {
 
 }  // namespace
 }  // namespace borehole
+
+namespace borehole {
+namespace {
+
+// One plane of the map, 500 + 0.5 x + 0.25 y, written on three lattices of
+// their own (IRAP binary turned 30°, IRAP classic ASCII turned 140° with
+// its rows toward -Y, ZMAP+ upright): the bilinear reading of a plane is
+// exact, so every slice reads the plane's value wherever all three hold the
+// location.
+TEST(RotatedGrid, AStackOfFormatsAndRotationsReadsOnePlaneAlike) {
+  const auto mapPlane = [](Location at) { return 500 + 0.5 * at.x + 0.25 * at.y; };
+  auto onLattice = [&](const LatticeLayout& layout) {
+    return [&mapPlane, layout](double u, double v) {
+      return mapPlane(mapPointOf(layout, u / layout.xinc, v / std::fabs(layout.yinc)));
+    };
+  };
+  LatticeLayout turned{900, 1900, 20, 20, 12, 12, 30};
+  LatticeLayout back{1100, 1850, 25, -25, 12, 12, 140};
+  LatticeLayout upright{800, 1800, 30, 30, 14, 14, 0};
+  TempFile a(irapBinaryOf(turned, onLattice(turned)));
+  TempFile b(irapAsciiOf(back, onLattice(back)));
+  TempFile c(zmapPlusOf(upright, onLattice(upright)));
+  Project project;
+  project.path = "mixed.prj";
+  project.slices = {Slice{"turned", a.path(), {1, 2, 3}, 2},
+                    Slice{"back", b.path(), {1, 2, 3}, 3},
+                    Slice{"upright", c.path(), {1, 2, 3}, 4}};
+  const std::vector<Location> at = {{1000, 2050}, {1050, 2000}, {1010.5, 2111.25}};
+  const Borehole borehole = readBorehole(project, at, Method::bilinear);
+  for (const Location& location : at) {
+    SCOPED_TRACE(std::to_string(location.x) + ", " + std::to_string(location.y));
+    const LocationColumn column = borehole.columnAt(location);
+    ASSERT_FALSE(isOutside(column));
+    // Three lattices: no slice shares another's nodes.
+    EXPECT_EQ(column.slices[1].lattice, 1);
+    EXPECT_EQ(column.slices[2].lattice, 2);
+    for (const SliceAt& slice : column.slices) {
+      // The IRAP binary values are float32.
+      EXPECT_NEAR(slice.value, mapPlane(location), 1e-3);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace borehole
