@@ -58,6 +58,22 @@ bool CsvTable::take(std::string_view line, int n) {
   return split(line);
 }
 
+std::string_view CsvTable::firstFields(std::string_view line, std::size_t count) {
+  // Only a line without quotes can be cut short: it holds a whole record,
+  // and its fields up to count are those of the whole line.
+  if (!headerTaken_ || headerLine_ == 0 || open_ ||
+      line.find('"') != std::string_view::npos) {
+    return line;
+  }
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    end = line.find(delimiter_, end);
+    if (end == std::string_view::npos) return line;
+    ++end;
+  }
+  return line.substr(0, end - 1);
+}
+
 void CsvTable::finish() const {
   if (open_) {
     throw InputError(label(), quotes_.openLine(),
@@ -77,6 +93,9 @@ bool CsvTable::split(std::string_view record) {
 }
 
 double CsvTable::number(std::size_t i) const {
+  if (i < count_) {
+    if (const auto value = finiteNumber(fields_[i])) return *value;
+  }
   const std::string where = "column " + quotedExcerpt(header_[i]) + " (field " +
                             std::to_string(i + 1) + ")";
   if (i >= count_) {
@@ -84,7 +103,6 @@ double CsvTable::number(std::size_t i) const {
                      "expected a number in " + where + ", found only " +
                          plural(static_cast<long long>(count_), "field"));
   }
-  if (const auto value = finiteNumber(fields_[i])) return *value;
   throw InputError(label(), recordLine_,
                    "expected a number in " + where + ", found " +
                        (fields_[i].empty() ? std::string("an empty field")

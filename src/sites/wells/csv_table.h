@@ -29,6 +29,10 @@ public:
   // records of empty fields alone are skipped; below the header a '#' is
   // data. Throws InputError for a malformed record.
   bool take(std::string_view line, int n);
+  // A beginning of line that take() reads as it reads the whole line for
+  // the first count fields of its record, when the line holds a record of
+  // its own (no quotes, no record open); else line.
+  std::string_view firstFields(std::string_view line, std::size_t count);
   // The end of the text. Throws InputError for a quoted field still open.
   void finish() const;
 

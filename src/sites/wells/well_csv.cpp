@@ -49,7 +49,9 @@ bool isWellTableHeader(std::string_view line) {
 void TableRuns::take(std::string_view line, int n) {
   if (broken_ || mixed_) return;
   try {
-    const bool record = table_.take(line, n);
+    // Only the name is wanted: the fields after it need not be split.
+    const bool record = table_.take(
+        name_ == kNone ? line : table_.firstFields(line, name_ + 1), n);
     if (n == table_.headerLine()) {
       name_ = nameColumn(table_);
       broken_ = name_ == kNone;
