@@ -36,7 +36,7 @@ public:
 
   Layout layout() const { return layout_; }
   const WellText& rmsText() const { return rms_; }
-  bool together() const { return runs_.together(); }
+  const TableRuns& runs() const { return runs_; }
 
   // The refusal of a file of no layout.
   InputError refusal() const {
@@ -99,7 +99,7 @@ void readLayout(const std::string& label, const EachLine& eachLine, const WellHe
       return;
     }
     case Layout::table: {
-      TableReader reader(label, heads, finder.together(), visit);
+      TableReader reader(label, heads, finder.runs(), visit);
       eachLine([&reader](std::string_view line, int n) { reader.take(line, n); });
       reader.finish();
       return;

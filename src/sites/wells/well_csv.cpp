@@ -47,7 +47,7 @@ bool isWellTableHeader(std::string_view line) {
 }
 
 void TableRuns::take(std::string_view line, int n) {
-  if (broken_ || mixed_) return;
+  if (broken_) return;
   try {
     // Only the name is wanted: the fields after it need not be split.
     const bool record = table_.take(
@@ -65,15 +65,25 @@ void TableRuns::take(std::string_view line, int n) {
   }
   // An empty name is refused by the reader, and belongs to no well.
   const std::string_view name = table_.text(name_);
-  if (name.empty() || name == current_) return;
-  if (!current_.empty()) done_.insert(current_);
-  current_ = name;
-  mixed_ = done_.count(current_) > 0;
+  if (name.empty()) return;
+  if (name != current_) {
+    if (!current_.empty()) records_[current_] += run_;
+    current_ = name;
+    run_ = 0;
+    mixed_ = mixed_ || records_.count(current_) > 0;
+  }
+  ++run_;
 }
 
-TableReader::TableReader(const std::string& label, const WellHeads* heads, bool together,
-                         std::function<void(const WellPath&)> visit)
-    : table_(label), heads_(heads), together_(together), visit_(std::move(visit)) {}
+std::size_t TableRuns::records(const std::string& name) const {
+  const auto it = records_.find(name);
+  return (it == records_.end() ? 0 : it->second) + (name == current_ ? run_ : 0);
+}
+
+TableReader::TableReader(const std::string& label, const WellHeads* heads,
+                         const TableRuns& runs, std::function<void(const WellPath&)> visit)
+    : table_(label), heads_(heads), runs_(runs), together_(runs.together()),
+      visit_(std::move(visit)) {}
 
 void TableReader::begin() {
   begun_ = true;
@@ -193,6 +203,8 @@ WellPath& TableReader::wellOf(std::string_view name) {
   well.file = table_.label();
   well.line = table_.line();
   well.arcs = survey_;
+  // A survey tied in gains a station above its first.
+  well.stations.reserve(runs_.records(well.name) + (survey_ ? 1 : 0));
   return well;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "sites/well_path.h"
@@ -25,26 +24,30 @@ bool isWellTableHeader(std::string_view line);
 // text taken one at a time: then a well is whole as soon as the next well's
 // first record comes. A table that does not read (a malformed record, a
 // header without a well column) counts as mixed, so that it is read, and
-// refused, as any mixed table is.
+// refused, as any mixed table is. It counts each well's records as well.
 class TableRuns {
 public:
   explicit TableRuns(const std::string& label) : table_(label) {}
   void take(std::string_view line, int n);
   bool together() const { return !broken_ && !mixed_ && !table_.recordOpen(); }
+  // The number of records of the well named name, as far as the table
+  // reads: what the reader may reserve for its stations.
+  std::size_t records(const std::string& name) const;
 
 private:
   CsvTable table_;
   std::size_t name_ = CsvTable::kNone;
   bool broken_ = false;
   bool mixed_ = false;
-  std::string current_;                  // the well whose records come now
-  std::unordered_set<std::string> done_;  // the wells whose records came before it
+  std::string current_;  // the well whose records come now
+  std::size_t run_ = 0;  // its records in the run being read
+  std::unordered_map<std::string, std::size_t> records_;  // of each well, but the run
 };
 
 // Reads the wells of a table, as readWellFile describes the layout, its
 // lines taken one at a time, and hands each to visit in the order their
-// first records come; a well's records need not be together. When together
-// (as TableRuns finds it) each well is handed on as soon as the next one
+// first records come; a well's records need not be together. runs has
+// taken the whole table before. When together (as runs finds it) each well is handed on as soon as the next one
 // begins, and only one stands in memory; otherwise all are kept until the
 // end. A survey's wells take their heads from heads; a table that names
 // both x and y, and inc and azi, is read as a path. Throws
@@ -57,7 +60,7 @@ private:
 // read; of a mixed one, after every record.
 class TableReader {
 public:
-  TableReader(const std::string& label, const WellHeads* heads, bool together,
+  TableReader(const std::string& label, const WellHeads* heads, const TableRuns& runs,
               std::function<void(const WellPath&)> visit);
   void take(std::string_view line, int n);
   void finish();
@@ -78,6 +81,7 @@ private:
 
   CsvTable table_;
   const WellHeads* heads_;
+  const TableRuns& runs_;
   bool together_;
   std::function<void(const WellPath&)> visit_;
   bool begun_ = false;
