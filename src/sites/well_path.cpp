@@ -49,7 +49,7 @@ public:
 
 private:
   void decide(std::string_view line, int n) {
-    if (n == 1 && finiteNumber(line)) {
+    if (n == 1 && opensRmsWell(line)) {
       layout_ = Layout::rms;
       rms_.lines.emplace_back(line);
       return;

@@ -194,8 +194,10 @@ WellPath& TableReader::wellOf(std::string_view name) {
     hasCurrent_ = true;
   } else {
     if (!wells_.empty() && wells_.back().name == name) return wells_.back();
-    const auto [it, added] = index_.emplace(std::string(name), wells_.size());
-    if (!added) return wells_[it->second];
+    std::string key(name);
+    // Found before it is added: an emplace would make a node for every record.
+    if (const auto it = index_.find(key); it != index_.end()) return wells_[it->second];
+    index_.emplace(std::move(key), wells_.size());
     wells_.emplace_back();
   }
   WellPath& well = together_ ? current_ : wells_.back();
