@@ -16,7 +16,7 @@ namespace borehole {
 namespace {
 
 // The first reading of a well file: its layout, found from its first lines
-// as the reference below describes, and for a table whether its wells lie
+// as readWellFile describes, and for a table whether its wells lie
 // together. An RMS well, one well, is kept whole for its reader.
 class LayoutFinder {
 public:
