@@ -18,13 +18,12 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
   std::optional<WellHeads> heads;
   if (!run.headsFile.empty()) heads = readHeadFile(run.headsFile.c_str(), run.headsFile);
   // The wells are read from their files again for each pass (each lattice's
-  // nodes, then the records), a file at a time: however many there are,
-  // only one file's wells stand in memory.
+  // nodes, then the records), a well at a time: however many there are,
+  // only one well stands in memory (but for a table whose wells' records
+  // are mixed, read whole).
   const EachWell eachWell = [&](const WellVisitor& visit) {
     for (const std::string& file : run.files) {
-      for (const WellPath& well : readWellFile(file.c_str(), file, heads ? &*heads : nullptr)) {
-        visit(well);
-      }
+      readWellFile(file.c_str(), file, heads ? &*heads : nullptr, visit);
     }
   };
   // A picture reads the stack along each well's trace as well.

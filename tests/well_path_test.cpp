@@ -209,6 +209,93 @@ TEST(WellFiles, ASurveyTakesItsHeadsFromTheHeadsFile) {
   expectStations(b, {{0, 1500, 2500, -30, 0}, {100, 1500, 2500, 70, 4}, {250, 1500, 2500, 220, 6}});
 }
 
+// A well as the callback form hands it on: its name, its line, its stations.
+struct HandedWell {
+  std::string name;
+  int line;
+  std::vector<Expected> stations;
+};
+
+TEST(WellFiles, HandsEachWellOnWholeInTheOrderItsFirstRecordComes) {
+  const std::string header = "well,md,x,y,tvdss\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<HandedWell> wells;
+  };
+  const Case cases[] = {
+      // The longer well first: the room its stations leave must hold none of
+      // them for the next.
+      {"together", header + "A,0,1,2,3\nA,10,1,2,13\nA,20,1,2,23\nB,0,5,6,7\nB,5,5,6,12\n",
+       {{"A", 2, {{0, 1, 2, 3, 2}, {10, 1, 2, 13, 3}, {20, 1, 2, 23, 4}}},
+        {"B", 5, {{0, 5, 6, 7, 5}, {5, 5, 6, 12, 6}}}}},
+      {"mixed", header + "A,0,1,2,3\nB,0,5,6,7\nA,10,1,2,13\nB,5,5,6,12\nA,20,1,2,23\n",
+       {{"A", 2, {{0, 1, 2, 3, 2}, {10, 1, 2, 13, 4}, {20, 1, 2, 23, 6}}},
+        {"B", 3, {{0, 5, 6, 7, 3}, {5, 5, 6, 12, 5}}}}},
+      // A quoted name is the bare one: A comes back after B.
+      {"mixed, quoted", header + "A,0,1,2,3\n\"B\",0,5,6,7\n\"A\",10,1,2,13\nB,5,5,6,12\n",
+       {{"A", 2, {{0, 1, 2, 3, 2}, {10, 1, 2, 13, 4}}},
+        {"B", 3, {{0, 5, 6, 7, 3}, {5, 5, 6, 12, 5}}}}},
+      // A record that runs over two lines inside its quoted name.
+      {"together, a name over two lines",
+       header + "\"C\n1\",0,1,2,3\n\"C\n1\",10,1,2,13\nA,0,5,6,7\nA,5,5,6,12\n",
+       {{"C\n1", 2, {{0, 1, 2, 3, 2}, {10, 1, 2, 13, 4}}},
+        {"A", 6, {{0, 5, 6, 7, 6}, {5, 5, 6, 12, 7}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<WellPath> handed;
+    readWells(c.text, "t.csv", nullptr, [&](const WellPath& well) { handed.push_back(well); });
+    ASSERT_EQ(handed.size(), c.wells.size());
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+      SCOPED_TRACE(c.wells[i].name);
+      EXPECT_EQ(handed[i].name, c.wells[i].name);
+      EXPECT_EQ(handed[i].line, c.wells[i].line);
+      EXPECT_EQ(handed[i].headX, c.wells[i].stations[0].x);
+      expectStations(handed[i], c.wells[i].stations);
+    }
+  }
+}
+
+TEST(WellFiles, HandsOnEachWellOfWellsTogetherBeforeReadingTheNext) {
+  const std::string header = "well,md,x,y,tvdss\n";
+  const std::string trace = "# WELL HEAD X-COORDINATE: 1\n# WELL HEAD Y-COORDINATE: 2\nMD X Y Z\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> handed;  // before the refusal
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"together", header + "A,0,1,2,3\nA,10,1,2,13\nB,0,5,6,x\nB,5,5,6,12\n", {"A"}, 4,
+       "expected a number in column 'tvdss' (field 5), found 'x'"},
+      // Mixed wells are read whole before any is handed on.
+      {"mixed", header + "A,0,1,2,3\nB,0,5,6,x\nA,10,1,2,13\nB,5,5,6,12\n", {}, 3,
+       "expected a number in column 'tvdss' (field 5), found 'x'"},
+      // Together, a well is refused for its order before the next is read.
+      {"together, order", header + "A,0,1,2,3\nA,0,1,2,13\nB,0,5,6,x\nB,5,5,6,12\n", {}, 3,
+       "MD 0 does not increase on 0 of line 2"},
+      {"traces", "# WELL NAME: A\n" + trace + "0 1 2 0\n10 1 2 -10\n# WELL NAME: B\n" + trace +
+                     "0 1 2 deep\n",
+       {"A"}, 11, "expected a number in column 'Z' (value 4), found 'deep'"},
+      // The whole file is cut into lines before any well is read.
+      {"NUL below", header + "A,0,1,2,3\nA,10,1,2,13\nB,0,5,6,x\nB,5,5,6,12\0\n"s, {}, 5,
+       "found a NUL byte, expected text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> handed;
+    expectRefusal(
+        [&] {
+          readWells(c.text, "t.csv", nullptr,
+                    [&](const WellPath& well) { handed.push_back(well.name); });
+        },
+        "t.csv", c.line, c.message);
+    EXPECT_EQ(handed, c.handed);
+  }
+}
+
 TEST(WellFiles, RefusesAFileThatCannotBeRead) {
   expectRefusal([] { readWellFile("wells/no-such.w", "no-such.w"); }, "no-such.w", 0,
                 "cannot open: No such file or directory");

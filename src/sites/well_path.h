@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,20 @@ std::vector<WellPath> readWellFile(const char* path, const std::string& label,
 // The same for text in memory.
 std::vector<WellPath> readWells(std::string_view text, const std::string& label,
                                 const WellHeads* heads = nullptr);
+
+// The same wells, in the same order, each handed to visit, which may keep
+// no reference to it once it returns. Only the well being read stands in
+// memory, but for a table whose wells' records are mixed (read whole before
+// any is handed on): the file is read twice, first to find its layout and
+// whether its wells lie together. A file is refused as above, perhaps after
+// wells before the fault have been handed on; a table whose wells lie
+// together is refused for one well's stations or head before the next well
+// is read.
+using WellVisit = std::function<void(const WellPath& well)>;
+void readWellFile(const char* path, const std::string& label, const WellHeads* heads,
+                  const WellVisit& visit);
+void readWells(std::string_view text, const std::string& label, const WellHeads* heads,
+               const WellVisit& visit);
 
 // The heads of a heads table, as readWellFile reads a table. Throws
 // InputError naming label and the line for a missing column, a number that

@@ -3,22 +3,19 @@
 #include "core/input_error.h"
 #include "core/text_file.h"
 #include "core/text_format.h"
+#include "sites/wells/well_text.h"
 
 namespace borehole {
 
-CsvTable::CsvTable(const WellText& text) : text_(text) {
-  for (int n = 1; n <= text.count(); ++n) {
-    const std::string_view line = trimmed(text.line(n));
-    if (line.empty() || line.front() == '#') continue;
-    delimiter_ = line.find('\t') != std::string_view::npos ? '\t' : ',';
-    const std::size_t count = splitFields(text.line(n), delimiter_, header_, problem_);
-    header_.resize(count);
-    if (count > 0) {
-      headerLine_ = n;
-      next_ = n + 1;
-    }
-    return;
-  }
+bool CsvTable::takeHeader(std::string_view line, int n) {
+  const std::string_view text = trimmed(line);
+  if (text.empty() || text.front() == '#') return false;
+  headerTaken_ = true;
+  delimiter_ = text.find('\t') != std::string_view::npos ? '\t' : ',';
+  const std::size_t count = splitFields(line, delimiter_, header_, problem_);
+  header_.resize(count);
+  if (count > 0) headerLine_ = n;
+  return false;
 }
 
 std::size_t CsvTable::column(std::initializer_list<const char*> names) const {
@@ -40,37 +37,65 @@ std::size_t CsvTable::column(std::initializer_list<const char*> names) const {
   return found;
 }
 
-bool CsvTable::next() {
-  while (next_ > 0 && next_ <= text_.count()) {
-    const int n = next_++;
-    const std::string& line = text_.line(n);
-    if (trimmed(line).empty()) continue;
-    recordLine_ = n;
+bool CsvTable::take(std::string_view line, int n) {
+  if (!headerTaken_) return takeHeader(line, n);
+  if (headerLine_ == 0) return false;
+  if (open_) {
+    record_ += '\n';
+    record_ += line;
+    open_ = quotes_.take(line, n);
+    return !open_ && split(record_);
+  }
+  if (trimmed(line).empty()) return false;
+  recordLine_ = n;
+  quotes_.begin(delimiter_);
+  open_ = quotes_.take(line, n);
+  if (open_) {
     record_ = line;
-    quotes_.begin(delimiter_);
-    bool open = quotes_.take(line, n);
-    while (open && next_ <= text_.count()) {
-      const int more = next_++;
-      record_ += '\n';
-      record_ += text_.line(more);
-      open = quotes_.take(text_.line(more), more);
-    }
-    if (open) {
-      throw InputError(label(), quotes_.openLine(),
-                       "a quoted field opened on this line is not closed before the end of "
-                       "the file");
-    }
-    count_ = splitFields(record_, delimiter_, fields_, problem_);
-    if (count_ == 0) throw InputError(label(), recordLine_, problem_);
-    bool empty = true;
-    for (std::size_t i = 0; i < count_ && empty; ++i) empty = fields_[i].empty();
-    // Spreadsheets write rows of bare delimiters.
-    if (!empty) return true;
+    return false;
+  }
+  // A record of one line, the usual case, is split where it lies.
+  return split(line);
+}
+
+std::string_view CsvTable::firstFields(std::string_view line, std::size_t count) {
+  // Only a line without quotes can be cut short: it holds a whole record,
+  // and its fields up to count are those of the whole line.
+  if (!headerTaken_ || headerLine_ == 0 || open_ ||
+      line.find('"') != std::string_view::npos) {
+    return line;
+  }
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    end = line.find(delimiter_, end);
+    if (end == std::string_view::npos) return line;
+    ++end;
+  }
+  return line.substr(0, end - 1);
+}
+
+void CsvTable::finish() const {
+  if (open_) {
+    throw InputError(label(), quotes_.openLine(),
+                     "a quoted field opened on this line is not closed before the end of "
+                     "the file");
+  }
+}
+
+bool CsvTable::split(std::string_view record) {
+  count_ = splitFields(record, delimiter_, fields_, problem_);
+  if (count_ == 0) throw InputError(label(), recordLine_, problem_);
+  // Spreadsheets write rows of bare delimiters.
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (!fields_[i].empty()) return true;
   }
   return false;
 }
 
 double CsvTable::number(std::size_t i) const {
+  if (i < count_) {
+    if (const auto value = finiteNumber(fields_[i])) return *value;
+  }
   const std::string where = "column " + quotedExcerpt(header_[i]) + " (field " +
                             std::to_string(i + 1) + ")";
   if (i >= count_) {
@@ -78,7 +103,6 @@ double CsvTable::number(std::size_t i) const {
                      "expected a number in " + where + ", found only " +
                          plural(static_cast<long long>(count_), "field"));
   }
-  if (const auto value = finiteNumber(fields_[i])) return *value;
   throw InputError(label(), recordLine_,
                    "expected a number in " + where + ", found " +
                        (fields_[i].empty() ? std::string("an empty field")

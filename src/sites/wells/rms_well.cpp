@@ -120,9 +120,7 @@ Station readStation(const WellText& text, int n, std::size_t logs, std::size_t m
 
 }  // namespace
 
-bool isRmsWell(const WellText& text) {
-  return text.count() > 0 && finiteNumber(text.line(1)).has_value();
-}
+bool opensRmsWell(std::string_view line) { return finiteNumber(line).has_value(); }
 
 WellPath readRmsWell(const WellText& text) {
   if (text.count() < 4) {

@@ -2,14 +2,16 @@
 // station a line.
 #pragma once
 
+#include <string_view>
+
 #include "sites/well_path.h"
 #include "sites/wells/well_text.h"
 
 namespace borehole {
 
-// Whether text is laid out as an RMS well: its first line a version number
+// Whether line, the first of a file, opens an RMS well: a version number
 // alone ("1.0").
-bool isRmsWell(const WellText& text);
+bool opensRmsWell(std::string_view line);
 
 // The well of an RMS well file, as readWellFile describes the layout.
 // Throws InputError(text.label, line, ...) for a head line that is not

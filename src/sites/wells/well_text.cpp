@@ -16,42 +16,45 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 // Takes the lines ListLines hands on.
 class LineTaker {
 public:
-  explicit LineTaker(WellText& text) : text_(text) {}
+  LineTaker(const std::string& label, const LineTake& take) : label_(label), take_(take) {}
 
   void take(std::string_view line) {
-    const int n = text_.count() + 1;
+    ++n_;
     // A well file is text: a NUL is no character any of its lines may hold.
     if (line.find('\0') != std::string_view::npos) {
-      throw InputError(text_.label, n, "found a NUL byte, expected text");
+      throw InputError(label_, n_, "found a NUL byte, expected text");
     }
-    if (n == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    text_.lines.emplace_back(line);
+    if (n_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    take_(line, n_);
   }
 
 private:
-  WellText& text_;
+  const std::string& label_;
+  const LineTake& take_;
+  int n_ = 0;
 };
+
+LineTake collectInto(WellText& text) {
+  return [&text](std::string_view line, int) { text.lines.emplace_back(line); };
+}
 
 }  // namespace
 
-WellText wellText(std::string_view text, const std::string& label) {
-  WellText result{label, {}};
-  LineTaker taker(result);
+void eachLine(std::string_view text, const std::string& label, const LineTake& take) {
+  LineTaker taker(label, take);
   ListLines lines([&taker](std::string_view line) { taker.take(line); });
   lines.feed(text);
   lines.finish();
-  return result;
 }
 
-WellText readWellText(const char* path, const std::string& label) {
+void eachFileLine(const char* path, const std::string& label, const LineTake& take) {
   const InputFile file = openInput(path, label);
   // A well file is text a person or a program wrote: a device that never
   // ends is refused once it passes what any list holds.
   if (file.regular() && static_cast<std::size_t>(file.info.st_size) > kTextFileLimit) {
     throw fileTooLarge(label, static_cast<std::size_t>(file.info.st_size), kTextFileLimit);
   }
-  WellText result{label, {}};
-  LineTaker taker(result);
+  LineTaker taker(label, take);
   ListLines lines([&taker](std::string_view line) { taker.take(line); });
   std::vector<char> block(std::size_t{1} << 16);
   std::size_t total = 0;
@@ -61,6 +64,17 @@ WellText readWellText(const char* path, const std::string& label) {
     lines.feed(std::string_view(block.data(), got));
   }
   lines.finish();
+}
+
+WellText wellText(std::string_view text, const std::string& label) {
+  WellText result{label, {}};
+  eachLine(text, label, collectInto(result));
+  return result;
+}
+
+WellText readWellText(const char* path, const std::string& label) {
+  WellText result{label, {}};
+  eachFileLine(path, label, collectInto(result));
   return result;
 }
 

@@ -2,6 +2,7 @@
 // numbers on them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,16 @@ WellText wellText(std::string_view text, const std::string& label);
 // throws InputError naming label, with the system's reason, when it cannot
 // be opened or read, and when it is larger than any list may be.
 WellText readWellText(const char* path, const std::string& label);
+
+// A line of a well file as the readers take it, n 1-based.
+using LineTake = std::function<void(std::string_view line, int n)>;
+
+// Hands each line of text to take in turn, cut and checked as wellText
+// cuts it, without keeping any: only the line being taken stands in
+// memory.
+void eachLine(std::string_view text, const std::string& label, const LineTake& take);
+// The same for the file at path, refused as readWellText refuses it.
+void eachFileLine(const char* path, const std::string& label, const LineTake& take);
 
 // text without the blanks (spaces, TABs, CRs) around it.
 std::string_view trimmed(std::string_view text);

@@ -12,7 +12,6 @@
 namespace borehole {
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The rest of text after prefix, when text begins with it in any case.
 std::optional<std::string_view> after(std::string_view text, std::string_view prefix) {
@@ -47,58 +46,38 @@ std::optional<std::string_view> datumValue(std::string_view comment) {
   return text.substr(1);
 }
 
-class TraceReader {
-public:
-  explicit TraceReader(const WellText& text) : text_(text) {}
+}  // namespace
 
-  std::vector<WellPath> read();
+TraceReader::TraceReader(const std::string& label, std::function<void(const WellPath&)> visit)
+    : label_(label), visit_(std::move(visit)) {}
 
-private:
-  struct Columns {
-    std::size_t count = 0;  // 0 until the column line
-    std::size_t md = kNone, x = kNone, y = kNone, z = kNone, tvd = kNone;
-    std::vector<std::string> names;
-  };
-
-  void takeComment(std::string_view comment, int n);
-  double headValue(std::string_view value, std::string_view key, int n) const;
-  void takeColumns(std::string_view line, int n);
-  void takeStation(std::string_view line, int n);
-  void finishWell();
-
-  const WellText& text_;
-  std::vector<WellPath> wells_;
-  WellPath well_;
-  bool open_ = false;  // a well's WELL NAME line has come
-  std::optional<double> headX_, headY_;
-  Columns columns_;
-};
-
-std::vector<WellPath> TraceReader::read() {
-  for (int n = 1; n <= text_.count(); ++n) {
-    const std::string_view line = trimmed(text_.line(n));
-    if (line.empty() || isRule(line)) continue;
-    if (line.front() == '#') {
-      takeComment(commentOf(line), n);
-    } else if (columns_.count == 0) {
-      takeColumns(line, n);
-    } else {
-      takeStation(line, n);
-    }
+void TraceReader::take(std::string_view text, int n) {
+  const std::string_view line = trimmed(text);
+  if (line.empty() || isRule(line)) return;
+  if (line.front() == '#') {
+    takeComment(commentOf(line), n);
+  } else if (columns_.count == 0) {
+    takeColumns(line, n);
+  } else {
+    takeStation(line, n);
   }
-  finishWell();
-  return std::move(wells_);
 }
+
+void TraceReader::finish() { finishWell(); }
 
 void TraceReader::takeComment(std::string_view comment, int n) {
   if (auto name = after(comment, "WELL NAME:")) {
     finishWell();
+    // The stations' room is kept for the next well.
+    std::vector<Station> stations = std::move(well_.stations);
+    stations.clear();
     well_ = WellPath();
-    well_.file = text_.label;
+    well_.stations = std::move(stations);
+    well_.file = label_;
     well_.line = n;
     well_.name = std::string(trimmed(*name));
     if (well_.name.empty()) {
-      throw InputError(text_.label, n, "expected a well name after 'WELL NAME:', found nothing");
+      throw InputError(label_, n, "expected a well name after 'WELL NAME:', found nothing");
     }
     open_ = true;
     headX_ = headY_ = std::nullopt;
@@ -125,7 +104,7 @@ double TraceReader::headValue(std::string_view value, std::string_view key, int 
   const std::size_t unit = number.find('(');
   if (unit != std::string_view::npos && number.back() == ')') number = number.substr(0, unit);
   if (const auto result = finiteNumber(number)) return *result;
-  throw InputError(text_.label, n,
+  throw InputError(label_, n,
                    "expected a number after '" + std::string(key) + "', found " +
                        (trimmed(value).empty() ? std::string("nothing")
                                                : quotedExcerpt(trimmed(value))));
@@ -133,12 +112,12 @@ double TraceReader::headValue(std::string_view value, std::string_view key, int 
 
 void TraceReader::takeColumns(std::string_view line, int n) {
   if (!open_) {
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "expected a '# WELL NAME:' line above the columns of a trace, found " +
                          quotedExcerpt(line));
   }
   if (!headX_ || !headY_) {
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "the trace of well " + well_.name +
                          " gives no well head: expected '# WELL HEAD X-COORDINATE:' and '# "
                          "WELL HEAD Y-COORDINATE:' lines above its columns");
@@ -159,12 +138,12 @@ void TraceReader::takeColumns(std::string_view line, int n) {
   else if (columns.y == kNone) missing = "Y";
   else if (columns.z == kNone && columns.tvd == kNone) missing = "Z (elevation) or TVD";
   if (!missing.empty()) {
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "expected a column " + missing + " in the column line, found " +
                          quotedExcerpt(line));
   }
   if (columns.z == kNone && !well_.datum) {
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "column TVD is measured from the datum, and the trace gives none: "
                      "expected a '# WELL KB:' or '# WELL DATUM (...):' line above its columns");
   }
@@ -177,13 +156,13 @@ void TraceReader::takeColumns(std::string_view line, int n) {
 void TraceReader::takeStation(std::string_view line, int n) {
   const auto words = wordsOf(line);
   if (words.size() != columns_.count) {
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "expected " + std::to_string(columns_.count) +
                          " values, one for each column, found " + std::to_string(words.size()));
   }
   auto value = [&](std::size_t i) {
     if (const auto number = finiteNumber(words[i])) return *number;
-    throw InputError(text_.label, n,
+    throw InputError(label_, n,
                      "expected a number in column '" + columns_.names[i] + "' (value " +
                          std::to_string(i + 1) + "), found " + quotedExcerpt(words[i]));
   };
@@ -201,26 +180,17 @@ void TraceReader::finishWell() {
   if (!open_) return;
   open_ = false;
   if (columns_.count == 0) {
-    throw InputError(text_.label, well_.line,
+    throw InputError(label_, well_.line,
                      "the trace of well " + well_.name +
                          " has no line of column names (MD X Y Z or TVD) below its '#' lines");
   }
   checkStationOrder(well_);
-  wells_.push_back(std::move(well_));
+  visit_(well_);
 }
 
-}  // namespace
-
-bool isWellTrace(const WellText& text) {
-  for (int n = 1; n <= text.count(); ++n) {
-    const std::string_view line = trimmed(text.line(n));
-    if (line.empty()) continue;
-    if (line.front() != '#') return false;
-    if (after(commentOf(line), "WELL NAME:")) return true;
-  }
-  return false;
+bool opensTrace(std::string_view line) {
+  line = trimmed(line);
+  return !line.empty() && line.front() == '#' && after(commentOf(line), "WELL NAME:");
 }
-
-std::vector<WellPath> readWellTraces(const WellText& text) { return TraceReader(text).read(); }
 
 }  // namespace borehole
