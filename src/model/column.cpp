@@ -270,6 +270,19 @@ Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method m
   return borehole;
 }
 
+void eachSliceGrid(const Project& project, const NodesOn& nodesOn, ReadBuffers& buffers,
+                   std::vector<InputWarning>& warnings, const SliceVisitor& visit) {
+  std::vector<SliceGrid> grids;
+  for (int k = 0; k < project.sliceCount(); ++k) {
+    grids.push_back(readSlice(project, k, nodesOn, buffers, warnings, grids));
+    SliceGrid& grid = grids.back();
+    visit(k, grid, grids[static_cast<std::size_t>(grid.latticeOf)]);
+    // Later slices need a lattice's nodes, never an earlier slice's values.
+    std::vector<double>().swap(grid.values);
+    std::vector<uint8_t>().swap(grid.blank);
+  }
+}
+
 Borehole readBorehole(const Project& project, std::size_t count,
                       const std::function<Location(std::size_t)>& locationAt, Method method,
                       ReadBuffers& buffers) {

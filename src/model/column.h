@@ -103,6 +103,16 @@ using NodesOn = std::function<WantedNodes(const GridLattice&)>;
 Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method method,
                         ReadBuffers& buffers);
 
+// Reads every slice's grid in turn as readBoreholeAt does, handing each to
+// visit as soon as it is read (k, the slice's grid, and the first slice's
+// of its lattice, whose nodes its values follow), then letting its values
+// go: memory holds one slice's values at a time, and each lattice's nodes.
+// The warnings of the reading are added to warnings.
+using SliceVisitor =
+    std::function<void(int k, const SliceGrid& slice, const SliceGrid& latticeOwner)>;
+void eachSliceGrid(const Project& project, const NodesOn& nodesOn, ReadBuffers& buffers,
+                   std::vector<InputWarning>& warnings, const SliceVisitor& visit);
+
 // Reads every slice's grid once for count locations, location i given by
 // locationAt(i). Throws InputError naming the grid and the slice that lists
 // it: a grid that cannot be opened or read, one no reader takes, one whose
