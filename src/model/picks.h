@@ -10,6 +10,7 @@
 // of what was read (blank by the source's isBlank).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -111,6 +112,21 @@ using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 // Each MD is found by halving to the last double.
 PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
                      const NodeValueAt& valueAt, ValueSense sense = ValueSense::elevation);
+
+// Where each span of trace finds its nodes among the nodes a grid read
+// (ascending without repeats, as a SliceGrid holds them): per span, the
+// index in nodes of each of its four nodes, -1 off the grid and for a node
+// not read. Made once per trace for all the slices that share the lattice.
+using SpanEntries = std::vector<std::array<int32_t, 4>>;
+SpanEntries spanEntries(const CellTrace& trace, const std::vector<int32_t>& nodes);
+
+// findPicks over the values a grid read (values and blank, one each for
+// the nodes that entries, from spanEntries of trace, index): the result of
+// findPicks with nodeValues of the same nodes, values and blank, without a
+// search per node.
+PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
+                     const SpanEntries& entries, const std::vector<double>& values,
+                     const std::vector<uint8_t>& blank, ValueSense sense = ValueSense::elevation);
 
 // Why result holds no pick; none when it holds one.
 // - outside: no span of the trace lies on the grid.

@@ -97,19 +97,23 @@ CellTrace traceCells(const WellPath& path, const GridLattice& lattice, Method me
                                             g.registration, g.pixelWidth, method);
   const std::vector<Lines> yLines = linesOf(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols,
                                             g.registration, g.pixelHeight, method);
+  // Kept from segment to segment, so that a long well allocates little.
+  std::vector<double> ends, cuts, crossed;
   for (std::size_t s = 0; s < along.segmentCount(); ++s) {
     const bool straight = along.straight(s);
     // Pieces over which the lattice X and Y each run one way.
-    std::vector<double> ends{along.topMd(s)};
-    for (const double md : along.turnsOfPlace(s)) ends.push_back(md);
+    ends.assign(1, along.topMd(s));
+    if (!straight) {
+      for (const double md : along.turnsOfPlace(s)) ends.push_back(md);
+    }
     ends.push_back(along.bottomMd(s));
-    std::vector<double> cuts = ends;
+    cuts = ends;
     for (std::size_t p = 0; p + 1 < ends.size(); ++p) {
       const double a = ends[p], b = ends[p + 1];
       const Location pa = along.point(s, a).at, pb = along.point(s, b).at;
       auto cutAt = [&](const std::vector<Lines>& families, bool xAxis) {
         const double va = xAxis ? pa.x : pa.y, vb = xAxis ? pb.x : pb.y;
-        std::vector<double> crossed;
+        crossed.clear();
         for (const Lines& lines : families) linesBetween(lines, va, vb, crossed);
         for (const double c : crossed) {
           if (straight) {
