@@ -126,16 +126,20 @@ public:
             ValueSense vertical)
       : along_(along), path_(along.path()), vertical_(vertical) {
     const GridLattice& g = trace.lattice;
-    double scale = std::fmax(std::fmax(std::fabs(g.xMin), std::fabs(g.xMax)),
-                             std::fmax(std::fabs(g.yMin), std::fabs(g.yMax)));
+    // The size of the coordinates in play, a NaN kept.
+    double scale = std::fabs(g.xMin) + std::fabs(g.xMax) + std::fabs(g.yMin) + std::fabs(g.yMax);
     if (!toLattice.identity) {
-      scale = std::fmax(scale, std::fmax(std::fabs(toLattice.xFrom), std::fabs(toLattice.yFrom)));
-      scale = std::fmax(scale, std::fmax(std::fabs(toLattice.uTo), std::fabs(toLattice.vTo)));
+      scale += std::fabs(toLattice.xFrom) + std::fabs(toLattice.yFrom) +
+               std::fabs(toLattice.uTo) + std::fabs(toLattice.vTo);
     }
+    double pathScale = 0;
+    bool finite = true;
     for (const Station& station : path_.stations) {
-      scale = std::fmax(scale, std::fmax(std::fabs(station.x), std::fabs(station.y)));
-      scale = std::fmax(scale, std::fabs(station.md));
+      const double m = std::fabs(station.x) + std::fabs(station.y) + std::fabs(station.md);
+      pathScale = std::max(pathScale, m);
+      finite = finite && std::isfinite(m);
     }
+    scale += finite ? pathScale : std::numeric_limits<double>::quiet_NaN();
     // How far past its nodes, in node steps, a span's computed point may
     // stray: only bilinear reads fractions, and an axis of one node has none.
     double step = std::numeric_limits<double>::infinity();
@@ -149,19 +153,28 @@ public:
   // +1 when the path lies above the surface all over span, -1 below; 0
   // when the bounds cannot tell.
   int sideOver(const TracedSpan& span, const SpanSurface& s) {
-    double vLo = s.values[0], vHi = s.values[0];
-    for (std::size_t k = 1; k < 4; ++k) {
-      vLo = std::fmin(vLo, s.values[k]);
-      vHi = std::fmax(vHi, s.values[k]);
-    }
-    double eLo = 0, eHi = 0;
-    elevationOver(span, eLo, eHi);
-    // fmin and fmax pass over a NaN, which must tell nothing.
+    const auto& v = s.values;
+    const double vLo = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+    const double vHi = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+    // The whole segment's elevations first; only a straight line's span
+    // is worth its own ends when those do not tell.
+    elevationOf(span.segment);
+    if (const int side = sideOf(vLo, vHi, segmentLo_, segmentHi_)) return side;
+    if (path_.arcs) return 0;
+    const double a = path_.onSegment(span.segment, span.fromMd).elevation();
+    const double b = path_.onSegment(span.segment, span.toMd).elevation();
+    return sideOf(vLo, vHi, std::min(a, b), std::max(a, b));
+  }
+
+private:
+  // The side of a path between elevations eLo and eHi against a surface
+  // between vLo and vHi (all finite), beyond the slack; 0 within it.
+  int sideOf(double vLo, double vHi, double eLo, double eHi) const {
     if (!std::isfinite(eLo) || !std::isfinite(eHi)) return 0;
     const double slack =
         (1e-9 + 2 * fractionSlack_) * (vHi - vLo) +
         1e-9 * (1 + std::fabs(vLo) + std::fabs(vHi) + std::fabs(eLo) + std::fabs(eHi));
-    // Written so that a NaN anywhere tells nothing.
+    // Written so that a slack that is not finite tells nothing.
     if (vertical_ == ValueSense::elevation) {
       if (eLo - vHi > slack) return 1;
       if (vLo - eHi > slack) return -1;
@@ -172,32 +185,26 @@ public:
     return 0;
   }
 
-private:
-  // The path's lowest and highest elevation over span: along a straight
-  // line its ends; along arcs, those of the whole segment, from its
-  // stations and the turn between them.
-  void elevationOver(const TracedSpan& span, double& lo, double& hi) {
-    if (!path_.arcs) {
-      const double a = path_.onSegment(span.segment, span.fromMd).elevation();
-      const double b = path_.onSegment(span.segment, span.toMd).elevation();
-      lo = std::fmin(a, b);
-      hi = std::fmax(a, b);
-      return;
-    }
-    if (!hasSegment_ || segment_ != span.segment) {
-      const std::size_t k = span.segment;
-      segmentLo_ = std::fmin(-path_.stations[k].tvdss, -path_.stations[k + 1].tvdss);
-      segmentHi_ = std::fmax(-path_.stations[k].tvdss, -path_.stations[k + 1].tvdss);
-      for (const double md : along_.turnsOfElevation(k)) {
-        const double e = path_.onSegment(k, md).elevation();
-        segmentLo_ = std::fmin(segmentLo_, e);
-        segmentHi_ = std::fmax(segmentHi_, e);
+  // The path's lowest and highest elevation over segment, from its
+  // stations and, along an arc, the turn between them; kept for the
+  // segment's next span.
+  void elevationOf(std::size_t segment) {
+    if (hasSegment_ && segment_ == segment) return;
+    const double top = -path_.stations[segment].tvdss;
+    const double bottom = -path_.stations[segment + 1].tvdss;
+    segmentLo_ = std::min(top, bottom);
+    segmentHi_ = std::max(top, bottom);
+    if (!std::isfinite(top) || !std::isfinite(bottom)) segmentLo_ = segmentHi_ = top + bottom;
+    if (path_.arcs) {
+      for (const double md : along_.turnsOfElevation(segment)) {
+        const double e = path_.onSegment(segment, md).elevation();
+        segmentLo_ = std::min(segmentLo_, e);
+        segmentHi_ = std::max(segmentHi_, e);
+        if (!std::isfinite(e)) segmentLo_ = e;
       }
-      segment_ = k;
-      hasSegment_ = true;
     }
-    lo = segmentLo_;
-    hi = segmentHi_;
+    segment_ = segment;
+    hasSegment_ = true;
   }
 
   const LatticePath& along_;
