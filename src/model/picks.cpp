@@ -247,7 +247,6 @@ PickResult picksAlong(const WellPath& path, const CellTrace& trace, const ToLatt
   bool hasLast = false;
   bool atTop = true;  // no gap and no point off the surface yet
   bool inGap = false;
-  std::vector<SpanSurface> surfaces(trace.spans.size());
 
   auto addPick = [&](std::size_t k, double md, int from, int to, bool step, std::size_t before) {
     const TracedSpan& span = trace.spans[k];
@@ -262,16 +261,17 @@ PickResult picksAlong(const WellPath& path, const CellTrace& trace, const ToLatt
       const auto cell = findCell(along.point(span.segment, md).at, trace.lattice);
       if (cell) p.cell = *cell;
     }
-    p.value = surface.value(span, surfaces[k], md);
-    if (step) p.valueBefore = surface.value(trace.spans[before], surfaces[before], md);
+    // A span's surface is fetched again here rather than kept for every
+    // span: picks are few, spans many.
+    p.value = surface.value(span, surfaceAt(k), md);
+    if (step) p.valueBefore = surface.value(trace.spans[before], surfaceAt(before), md);
     result.picks.push_back(p);
   };
   auto sideNow = [&]() { return zero ? Side::on : side ? sideOf(side) : Side::unknown; };
 
   for (std::size_t k = 0; k < trace.spans.size(); ++k) {
     const TracedSpan& span = trace.spans[k];
-    surfaces[k] = surfaceAt(k);
-    const SpanSurface& s = surfaces[k];
+    const SpanSurface s = surfaceAt(k);
     if (span.onGrid) result.overGrid = true;
     if (!s.known) {
       if (!inGap) {
@@ -316,7 +316,7 @@ PickResult picksAlong(const WellPath& path, const CellTrace& trace, const ToLatt
           // the same value on from a station) a crossing at that MD that
           // rounding put between the two.
           const bool step =
-              trace.method == Method::cell && surfaces[last.span].values[0] != s.values[0];
+              trace.method == Method::cell && surfaceAt(last.span).values[0] != s.values[0];
           addPick(k, md, side, sign, step, last.span);
         }
       } else if (side == 0 && zero && atTop) {

@@ -44,12 +44,14 @@ std::vector<Lines> linesOf(double vMin, double vMax, int count, double otherMin,
 
 // The lines of lines strictly between coordinates p and q.
 void linesBetween(const Lines& lines, double p, double q, std::vector<double>& out) {
-  const double low = std::fmin(p, q), high = std::fmax(p, q);
-  if (!(low < high)) return;
+  // Neither equal nor NaN; std::min and std::max, unlike fmin and fmax,
+  // are inline, and with no NaN they agree.
+  if (!(p < q || q < p)) return;
+  const double low = std::min(p, q), high = std::max(p, q);
   const double kp = (p - lines.base) / lines.step, kq = (q - lines.base) / lines.step;
   // One line more each side, for rounding; never beyond the axis's lines.
-  const double from = std::fmax(std::floor(std::fmin(kp, kq)) - 1, lines.first);
-  const double to = std::fmin(std::ceil(std::fmax(kp, kq)) + 1, lines.last);
+  const double from = std::max(std::floor(std::min(kp, kq)) - 1, lines.first);
+  const double to = std::min(std::ceil(std::max(kp, kq)) + 1, lines.last);
   if (!(from <= to)) return;  // NaN too
   for (double k = from; k <= to; ++k) {
     const double c = lines.base + k * lines.step;

@@ -23,15 +23,20 @@ WantedNodes tracedNodes(const GridLattice& lattice, const EachWell& eachWell, Me
   std::vector<int32_t> listed, traced;
   std::size_t compacted = 0;
   eachWell([&](const WellPath& well) {
-    traced.clear();
-    addTracedNodes(traceCells(well, lattice, method, toLattice), traced);
+    const CellTrace trace = traceCells(well, lattice, method, toLattice);
     if (bits) {
-      for (const int32_t node : traced) {
-        const auto n = static_cast<std::size_t>(node);
-        marks[n / 64] |= uint64_t{1} << (n % 64);
+      // Bits need no order and take a node twice alike.
+      for (const TracedSpan& span : trace.spans) {
+        if (!span.onGrid) continue;
+        for (const int32_t node : span.nodes) {
+          const auto n = static_cast<std::size_t>(node);
+          marks[n / 64] |= uint64_t{1} << (n % 64);
+        }
       }
       return;
     }
+    traced.clear();
+    addTracedNodes(trace, traced);
     listed.insert(listed.end(), traced.begin(), traced.end());
     if (listed.size() > 2 * compacted + (1 << 16)) {
       std::sort(listed.begin(), listed.end());
