@@ -218,6 +218,19 @@ TEST(Picks, TheCellRuleStepsAcrossAFlatPathAtACellEdge) {
   EXPECT_DOUBLE_EQ(b.picks[0].md, 13);
 }
 
+TEST(Picks, ATouchAtACellEdgeBeforeALowerCellIsNoPick) {
+  // Down from elevation 10 to touch the column-1 cell's 0 at its edge x 16
+  // (MD 10), then level at 0 over the next cells' -10, clear above them:
+  // the touch must end there, though no sample of those cells is needed.
+  const Grid grid = gridOf([](double x, double) { return x < 15 ? 0.0 : -10.0; });
+  const WellPath well = straightPath({{0, 6, 5, -10}, {10, 16, 5, 0}, {20, 26, 5, 0}});
+  const PickResult r = picksOf(well, grid, Method::cell);
+  EXPECT_TRUE(r.picks.empty());
+  EXPECT_EQ(r.top, Side::above);
+  EXPECT_EQ(r.bottom, Side::above);
+  EXPECT_FALSE(r.everBelow);
+}
+
 TEST(Picks, AStraightPathMeetsASaddleTwiceInOneCell) {
   // Corners of the cell x 10 ... 20, y 10 ... 20: 1 at (10, 10) and (20,
   // 20), -1 at the others, so that on it z = (1 - 2u)(1 - 2v), and along

@@ -158,7 +158,7 @@ public:
     const double vHi = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
     // The whole segment's elevations first; only a straight line's span
     // is worth its own ends when those do not tell.
-    elevationOf(span.segment);
+    if (!hasSegment_ || segment_ != span.segment) elevationOf(span.segment);
     if (const int side = sideOf(vLo, vHi, segmentLo_, segmentHi_)) return side;
     if (path_.arcs) return 0;
     const double a = path_.onSegment(span.segment, span.fromMd).elevation();
@@ -189,7 +189,6 @@ private:
   // stations and, along an arc, the turn between them; kept for the
   // segment's next span.
   void elevationOf(std::size_t segment) {
-    if (hasSegment_ && segment_ == segment) return;
     const double top = -path_.stations[segment].tvdss;
     const double bottom = -path_.stations[segment + 1].tvdss;
     segmentLo_ = std::min(top, bottom);
@@ -328,7 +327,14 @@ PickResult picksAlong(const WellPath& path, const CellTrace& trace, const ToLatt
       last = Sample{md, above, k};
       hasLast = true;
     };
-    if (const int clear = clearance.sideOver(span, s)) {
+    const int clear = clearance.sideOver(span, s);
+    if (clear != 0 && clear == side && !zero && hasLast) {
+      // Clear of the surface on the side it was on: all that look would
+      // change is the last sample.
+      last = Sample{span.toMd, static_cast<double>(clear), k};
+      continue;
+    }
+    if (clear != 0) {
       // Clear of the surface all along: its first sample, which may end a
       // run or pick a step, and its last, which only the span is read of
       // later (the sign stands in for the value).

@@ -6,8 +6,9 @@
 //
 // Per grid, as a column reads one: traceCells of each well over the grid's
 // lattice, addTracedNodes of every trace into one list, GridSource::
-// readNodes of that list once, then findPicks of each well over nodeValues
-// of what was read (blank by the source's isBlank).
+// readNodes of that list once, then findPicks of each well over what was
+// read (blank by the source's isBlank), through spanEntries of its trace,
+// made once for all the slices of the lattice.
 #pragma once
 
 #include <array>
@@ -109,7 +110,9 @@ using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 // cell rule along arcs (split where the elevation turns); for bilinear
 // along arcs each span is also sampled at eight equal steps, so that two
 // crossings closer than an eighth of a span (a graze) may both be missed.
-// Each MD is found by halving to the last double.
+// Each MD is found by halving to the last double. A span over which the
+// path clears its nodes' range (by far more than rounding) is told from
+// those bounds alone, as its samples would tell it.
 PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
                      const NodeValueAt& valueAt, ValueSense sense = ValueSense::elevation);
 
