@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -214,6 +216,19 @@ TEST(Picks, TheCellRuleStepsAcrossAFlatPathAtACellEdge) {
   ASSERT_EQ(b.picks.size(), 1u);
   EXPECT_FALSE(b.picks[0].step);
   EXPECT_DOUBLE_EQ(b.picks[0].md, 13);
+}
+
+TEST(Picks, ATouchAtACellEdgeBeforeALowerCellIsNoPick) {
+  // Down from elevation 10 to touch the column-1 cell's 0 at its edge x 16
+  // (MD 10), then level at 0 over the next cells' -10, clear above them:
+  // the touch must end there, though no sample of those cells is needed.
+  const Grid grid = gridOf([](double x, double) { return x < 15 ? 0.0 : -10.0; });
+  const WellPath well = straightPath({{0, 6, 5, -10}, {10, 16, 5, 0}, {20, 26, 5, 0}});
+  const PickResult r = picksOf(well, grid, Method::cell);
+  EXPECT_TRUE(r.picks.empty());
+  EXPECT_EQ(r.top, Side::above);
+  EXPECT_EQ(r.bottom, Side::above);
+  EXPECT_FALSE(r.everBelow);
 }
 
 TEST(Picks, AStraightPathMeetsASaddleTwiceInOneCell) {
@@ -469,6 +484,82 @@ TEST(Picks, NodeValuesReadTheValuesOfTheNodesRead) {
   EXPECT_EQ(at(5), std::nullopt);
   EXPECT_EQ(at(9), -3);
   EXPECT_EQ(at(4), std::nullopt);
+}
+
+TEST(Picks, SpanEntriesPlaceEachSpansNodesAmongThoseRead) {
+  // Read: nodes 0, 2, 4, ... 1998; entry i holds node 2 i.
+  std::vector<int32_t> nodes;
+  for (int32_t n = 0; n < 2000; n += 2) nodes.push_back(n);
+  struct Case {
+    bool onGrid;
+    std::array<int32_t, 4> nodes, entries;
+  };
+  const Case cases[] = {
+      {true, {4, 6, 40, 42}, {2, 3, 20, 21}},
+      {false, {4, 6, 40, 42}, {-1, -1, -1, -1}},  // off the grid: none read
+      {true, {1998, 2, 1000, 1002}, {999, 1, 500, 501}},  // far up and down
+      {true, {8, 8, 8, 8}, {4, 4, 4, 4}},                 // the cell rule's one node
+      {true, {0, 1, 1997, 1999}, {0, -1, -1, -1}},        // nodes not read
+      {true, {6, 4, 2, 0}, {3, 2, 1, 0}},
+      {true, {0, 2, 40, 42}, {0, 1, 20, 21}},  // the last node found, again
+  };
+  CellTrace trace;
+  for (const Case& c : cases) {
+    TracedSpan span;
+    span.onGrid = c.onGrid;
+    span.nodes = c.nodes;
+    trace.spans.push_back(span);
+  }
+  const SpanEntries entries = spanEntries(trace, nodes);
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(entries[k], cases[k].entries);
+  }
+  EXPECT_EQ(spanEntries(trace, {})[0], (std::array<int32_t, 4>{-1, -1, -1, -1}));
+}
+
+TEST(Picks, PicksThroughEntriesReadTheValuesAndBlanksOfTheNodesRead) {
+  // KB at elevation 100, MD 0 there, at (13, 9): the cell rule reads node
+  // 6 (column 1, row 1), bilinear nodes 1, 2, 6 and 7. A flat 20 lies at
+  // MD 80 as elevations, at MD 120 as depths.
+  const WellPath well = straightPath({{0, 13, 9, -100}, {300, 13, 9, 200}});
+  const GridLattice lattice{5, 4, 0, 40, 0, 30};
+  struct Case {
+    Method method;
+    ValueSense sense;
+    std::vector<int32_t> nodes;
+    std::vector<uint8_t> blank;
+    double md;  // 0: no pick, over a blank
+  };
+  const Case cases[] = {
+      {Method::cell, ValueSense::elevation, {6}, {0}, 80},
+      {Method::cell, ValueSense::depth, {6}, {0}, 120},
+      {Method::cell, ValueSense::elevation, {6}, {1}, 0},
+      {Method::cell, ValueSense::elevation, {5, 7}, {0, 0}, 0},  // 6 not read
+      {Method::bilinear, ValueSense::elevation, {1, 2, 6, 7}, {0, 0, 0, 0}, 80},
+      {Method::bilinear, ValueSense::depth, {1, 2, 6, 7}, {0, 0, 0, 0}, 120},
+      {Method::bilinear, ValueSense::elevation, {1, 2, 6, 7}, {0, 0, 1, 0}, 0},
+      {Method::bilinear, ValueSense::elevation, {1, 2, 7}, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(&c - cases));
+    const CellTrace trace = traceCells(well, lattice, c.method, identity());
+    const std::vector<double> values(c.nodes.size(), 20.0);
+    const PickResult r = findPicks(well, trace, identity(), spanEntries(trace, c.nodes), values,
+                                   c.blank, c.sense);
+    if (c.md == 0) {
+      EXPECT_TRUE(r.picks.empty());
+      const auto why = whyNoPick(r);
+      ASSERT_TRUE(why.has_value());
+      EXPECT_EQ(why->reason, NoPickReason::blank);
+      continue;
+    }
+    ASSERT_EQ(r.picks.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.picks[0].md, c.md);
+    EXPECT_EQ(r.picks[0].passing, Passing::down);
+    EXPECT_DOUBLE_EQ(r.picks[0].value, 20);
+  }
 }
 
 }  // namespace

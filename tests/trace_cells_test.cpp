@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -220,6 +222,32 @@ TEST(TraceCells, NodesOfSeveralTracesAddToOneAscendingList) {
   // The corners of next spans come out of order: 0 1 5 6, 1 2 6 7, ...
   addTracedNodes(traceCells(a, kNodes, Method::bilinear, identity()), nodes);
   EXPECT_EQ(nodes, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The engine must place a location where a column's rules do
+// (inGridAxes), to the last bit, or a pick could land in another cell than
+// a column reads there.
+TEST(TraceCells, TheLatticeMapOfAGridIsItsOwnAxesBitForBit) {
+  // Turned 90 degrees about (10, 20): u = dy, v = -dx.
+  GridLattice quarter = kNodes;
+  quarter.axes = rotatedAxes(10, 20, 90, false);
+  EXPECT_EQ(toLatticeOf(quarter)({13, 27}).x, 7);
+  EXPECT_EQ(toLatticeOf(quarter)({13, 27}).y, -3);
+  GridLattice turned = kNodes;
+  turned.axes = rotatedAxes(512345.5, 6789012.25, 33.3, true);
+  auto bits = [](double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  const Location at[] = {{-0.0, 0.0}, {13, 27}, {512399.125, 6789000.5}, {-7e5, 3e-7}};
+  for (const GridLattice& lattice : {kNodes, quarter, turned}) {
+    for (const Location& a : at) {
+      const Location mine = toLatticeOf(lattice)(a), theirs = inGridAxes(a, lattice);
+      EXPECT_EQ(bits(mine.x), bits(theirs.x));
+      EXPECT_EQ(bits(mine.y), bits(theirs.y));
+    }
+  }
 }
 
 }  // namespace

@@ -43,6 +43,21 @@ void addTurn(double a, double c, const Arc& arc, double topMd, double bottomMd,
 
 }  // namespace
 
+ToLattice toLatticeOf(const GridLattice& lattice) {
+  ToLattice map;
+  if (!lattice.axes) return map;
+  // Term for term as inGridAxes computes it.
+  const GridAxes& a = *lattice.axes;
+  map.identity = false;
+  map.xFrom = a.xOrigin;
+  map.yFrom = a.yOrigin;
+  map.uFromX = a.uFromX;
+  map.uFromY = a.uFromY;
+  map.vFromX = a.vFromX;
+  map.vFromY = a.vFromY;
+  return map;
+}
+
 LatticePath::LatticePath(const WellPath& path, const ToLattice& toLattice)
     : path_(path), toLattice_(toLattice) {
   // The linear part of the affine map, from steps of one map unit at the

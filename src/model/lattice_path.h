@@ -14,10 +14,30 @@
 
 namespace borehole {
 
-// Takes a map location into a lattice's axes. It must be affine (straight
-// lines stay straight, the identity included): the engine relies on it for
-// straight segments, and for the turning points of arcs.
-using ToLattice = std::function<Location(Location)>;
+// Takes a map location into a lattice's axes: the identity, or (x, y) less
+// (xFrom, yFrom), turned by the matrix, then (uTo, vTo) added where shifted.
+// Affine, as the engine relies on for straight segments and for the
+// turning points of arcs; a plain value rather than a callable, since it
+// runs for every point the engine looks at.
+struct ToLattice {
+  bool identity = true;
+  double xFrom = 0, yFrom = 0;
+  double uFromX = 1, uFromY = 0, vFromX = 0, vFromY = 1;
+  bool shifted = false;
+  double uTo = 0, vTo = 0;
+
+  Location operator()(Location at) const {
+    if (identity) return at;
+    const double dx = at.x - xFrom, dy = at.y - yFrom;
+    const Location turned{uFromX * dx + uFromY * dy, vFromX * dx + vFromY * dy};
+    if (!shifted) return turned;
+    return {uTo + turned.x, vTo + turned.y};
+  }
+};
+
+// The map of inGridAxes for lattice: the same location, bit for bit, from
+// the same arithmetic.
+ToLattice toLatticeOf(const GridLattice& lattice);
 
 // A point of the path in the lattice's axes.
 struct LatticePoint {
@@ -27,7 +47,7 @@ struct LatticePoint {
 
 class LatticePath {
 public:
-  // Keeps references: path and toLattice must outlive it.
+  // Keeps a reference to path, which must outlive it.
   LatticePath(const WellPath& path, const ToLattice& toLattice);
 
   const WellPath& path() const { return path_; }
@@ -53,7 +73,7 @@ public:
 
 private:
   const WellPath& path_;
-  const ToLattice& toLattice_;
+  ToLattice toLattice_;
   // The linear part of toLattice: d(lattice x)/d(east), d/d(north), and
   // the same for lattice y, taken once from three points.
   double xEast_ = 1, xNorth_ = 0, yEast_ = 0, yNorth_ = 1;

@@ -6,10 +6,12 @@
 //
 // Per grid, as a column reads one: traceCells of each well over the grid's
 // lattice, addTracedNodes of every trace into one list, GridSource::
-// readNodes of that list once, then findPicks of each well over nodeValues
-// of what was read (blank by the source's isBlank).
+// readNodes of that list once, then findPicks of each well over what was
+// read (blank by the source's isBlank), through spanEntries of its trace,
+// made once for all the slices of the lattice.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -108,9 +110,26 @@ using NodeValueAt = std::function<std::optional<double>(int32_t node)>;
 // cell rule along arcs (split where the elevation turns); for bilinear
 // along arcs each span is also sampled at eight equal steps, so that two
 // crossings closer than an eighth of a span (a graze) may both be missed.
-// Each MD is found by halving to the last double.
+// Each MD is found by halving to the last double. A span over which the
+// path clears its nodes' range (by far more than rounding) is told from
+// those bounds alone, as its samples would tell it.
 PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
                      const NodeValueAt& valueAt, ValueSense sense = ValueSense::elevation);
+
+// Where each span of trace finds its nodes among the nodes a grid read
+// (ascending without repeats, as a SliceGrid holds them): per span, the
+// index in nodes of each of its four nodes, -1 off the grid and for a node
+// not read. Made once per trace for all the slices that share the lattice.
+using SpanEntries = std::vector<std::array<int32_t, 4>>;
+SpanEntries spanEntries(const CellTrace& trace, const std::vector<int32_t>& nodes);
+
+// findPicks over the values a grid read (values and blank, one each for
+// the nodes that entries, from spanEntries of trace, index): the result of
+// findPicks with nodeValues of the same nodes, values and blank, without a
+// search per node.
+PickResult findPicks(const WellPath& path, const CellTrace& trace, const ToLattice& toLattice,
+                     const SpanEntries& entries, const std::vector<double>& values,
+                     const std::vector<uint8_t>& blank, ValueSense sense = ValueSense::elevation);
 
 // Why result holds no pick; none when it holds one.
 // - outside: no span of the trace lies on the grid.

@@ -44,12 +44,14 @@ std::vector<Lines> linesOf(double vMin, double vMax, int count, double otherMin,
 
 // The lines of lines strictly between coordinates p and q.
 void linesBetween(const Lines& lines, double p, double q, std::vector<double>& out) {
-  const double low = std::fmin(p, q), high = std::fmax(p, q);
-  if (!(low < high)) return;
+  // Neither equal nor NaN; std::min and std::max, unlike fmin and fmax,
+  // are inline, and with no NaN they agree.
+  if (!(p < q || q < p)) return;
+  const double low = std::min(p, q), high = std::max(p, q);
   const double kp = (p - lines.base) / lines.step, kq = (q - lines.base) / lines.step;
   // One line more each side, for rounding; never beyond the axis's lines.
-  const double from = std::fmax(std::floor(std::fmin(kp, kq)) - 1, lines.first);
-  const double to = std::fmin(std::ceil(std::fmax(kp, kq)) + 1, lines.last);
+  const double from = std::max(std::floor(std::min(kp, kq)) - 1, lines.first);
+  const double to = std::min(std::ceil(std::max(kp, kq)) + 1, lines.last);
   if (!(from <= to)) return;  // NaN too
   for (double k = from; k <= to; ++k) {
     const double c = lines.base + k * lines.step;
@@ -97,19 +99,23 @@ CellTrace traceCells(const WellPath& path, const GridLattice& lattice, Method me
                                             g.registration, g.pixelWidth, method);
   const std::vector<Lines> yLines = linesOf(g.yMin, g.yMax, g.nrows, g.xMin, g.xMax, g.ncols,
                                             g.registration, g.pixelHeight, method);
+  // Kept from segment to segment, so that a long well allocates little.
+  std::vector<double> ends, cuts, crossed;
   for (std::size_t s = 0; s < along.segmentCount(); ++s) {
     const bool straight = along.straight(s);
     // Pieces over which the lattice X and Y each run one way.
-    std::vector<double> ends{along.topMd(s)};
-    for (const double md : along.turnsOfPlace(s)) ends.push_back(md);
+    ends.assign(1, along.topMd(s));
+    if (!straight) {
+      for (const double md : along.turnsOfPlace(s)) ends.push_back(md);
+    }
     ends.push_back(along.bottomMd(s));
-    std::vector<double> cuts = ends;
+    cuts = ends;
     for (std::size_t p = 0; p + 1 < ends.size(); ++p) {
       const double a = ends[p], b = ends[p + 1];
       const Location pa = along.point(s, a).at, pb = along.point(s, b).at;
       auto cutAt = [&](const std::vector<Lines>& families, bool xAxis) {
         const double va = xAxis ? pa.x : pa.y, vb = xAxis ? pb.x : pb.y;
-        std::vector<double> crossed;
+        crossed.clear();
         for (const Lines& lines : families) linesBetween(lines, va, vb, crossed);
         for (const double c : crossed) {
           if (straight) {

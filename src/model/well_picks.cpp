@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "model/picks.h"
 #include "model/trace_cells.h"
 
 namespace borehole {
 namespace {
-
-ToLattice toLatticeOf(const GridLattice& lattice) {
-  return [&lattice](Location at) { return inGridAxes(at, lattice); };
-}
 
 // The nodes every well's trace reads on one lattice: a bit per node while
 // the grid is at most 2^28 nodes (32 MiB of bits), else a list kept sorted
@@ -26,15 +23,20 @@ WantedNodes tracedNodes(const GridLattice& lattice, const EachWell& eachWell, Me
   std::vector<int32_t> listed, traced;
   std::size_t compacted = 0;
   eachWell([&](const WellPath& well) {
-    traced.clear();
-    addTracedNodes(traceCells(well, lattice, method, toLattice), traced);
+    const CellTrace trace = traceCells(well, lattice, method, toLattice);
     if (bits) {
-      for (const int32_t node : traced) {
-        const auto n = static_cast<std::size_t>(node);
-        marks[n / 64] |= uint64_t{1} << (n % 64);
+      // Bits need no order and take a node twice alike.
+      for (const TracedSpan& span : trace.spans) {
+        if (!span.onGrid) continue;
+        for (const int32_t node : span.nodes) {
+          const auto n = static_cast<std::size_t>(node);
+          marks[n / 64] |= uint64_t{1} << (n % 64);
+        }
       }
       return;
     }
+    traced.clear();
+    addTracedNodes(trace, traced);
     listed.insert(listed.end(), traced.begin(), traced.end());
     if (listed.size() > 2 * compacted + (1 << 16)) {
       std::sort(listed.begin(), listed.end());
@@ -111,16 +113,26 @@ Borehole readWellGrids(const Project& project, const std::vector<WellPath>& well
 std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,
                                     ValueSense sense) {
   std::vector<WellRecord> records;
-  // Each lattice's trace, made once for the slices that share it.
-  std::vector<std::optional<CellTrace>> traces(borehole.slices.size());
+  // Each lattice's trace, and where its nodes lie among those read, made
+  // once for the slices that share it.
+  struct Traced {
+    CellTrace trace;
+    SpanEntries entries;
+  };
+  std::vector<std::optional<Traced>> traces(borehole.slices.size());
   for (std::size_t k = 0; k < borehole.slices.size(); ++k) {
     const SliceGrid& slice = borehole.slices[k];
     const auto first = static_cast<std::size_t>(slice.latticeOf);
     const SliceGrid& owner = borehole.slices[first];
     const ToLattice toLattice = toLatticeOf(owner.lattice);
-    if (!traces[first]) traces[first] = traceCells(well, owner.lattice, borehole.method, toLattice);
-    const PickResult result = findPicks(well, *traces[first], toLattice,
-                                        nodeValues(owner.nodes, slice.values, slice.blank), sense);
+    if (!traces[first]) {
+      Traced t{traceCells(well, owner.lattice, borehole.method, toLattice), {}};
+      t.entries = spanEntries(t.trace, owner.nodes);
+      traces[first] = std::move(t);
+    }
+    const Traced& traced = *traces[first];
+    const PickResult result = findPicks(well, traced.trace, toLattice, traced.entries,
+                                        slice.values, slice.blank, sense);
     const int index = static_cast<int>(k);
     for (const Pick& pick : result.picks) {
       const PathPoint at = well.onSegment(pick.segment, pick.md);

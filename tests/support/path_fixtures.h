@@ -54,7 +54,7 @@ inline WellPath surveyPath(double x, double y, double kb, const std::vector<Surv
 }
 
 inline const ToLattice& identity() {
-  static const ToLattice map = [](Location at) { return at; };
+  static const ToLattice map;
   return map;
 }
 
@@ -62,10 +62,18 @@ inline const ToLattice& identity() {
 // into the grid's own axes turns the other way.
 inline ToLattice rotatedGrid(double degrees, Location origin) {
   const double a = degrees * std::acos(-1.0) / 180, c = std::cos(a), s = std::sin(a);
-  return [=](Location at) {
-    const double dx = at.x - origin.x, dy = at.y - origin.y;
-    return Location{origin.x + c * dx + s * dy, origin.y - s * dx + c * dy};
-  };
+  ToLattice map;
+  map.identity = false;
+  map.xFrom = origin.x;
+  map.yFrom = origin.y;
+  map.uFromX = c;
+  map.uFromY = s;
+  map.vFromX = -s;
+  map.vFromY = c;
+  map.shifted = true;
+  map.uTo = origin.x;
+  map.vTo = origin.y;
+  return map;
 }
 
 }  // namespace borehole
