@@ -17,48 +17,65 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
              const std::function<void(const std::string&)>& report) {
   std::optional<WellHeads> heads;
   if (!run.headsFile.empty()) heads = readHeadFile(run.headsFile.c_str(), run.headsFile);
-  // The wells are read from their files again for each pass (each lattice's
-  // nodes, then the records), a well at a time: however many there are,
-  // only one well stands in memory (but for a table whose wells' records
-  // are mixed, read whole).
+  // The wells are read from their files for each pass, a well at a time,
+  // unless they are few enough to stand in memory (pickWells): however
+  // many there are, only one well need stand in memory (but for a table
+  // whose wells' records are mixed, read whole).
   const EachWell eachWell = [&](const WellVisitor& visit) {
     for (const std::string& file : run.files) {
       readWellFile(file.c_str(), file, heads ? &*heads : nullptr, visit);
     }
   };
-  // A picture reads the stack along each well's trace as well.
-  const bool svg = run.format == LogFormat::svg;
+  std::ostream& out = output.stream();
+  if (run.format != LogFormat::svg) {
+    // The records: each slice's picks taken as it is read, one slice's
+    // values in memory at a time.
+    ReadBuffers buffers;
+    buffers.network = run.allowNetwork;
+    ProgressLine progress(project);
+    progress.attach(buffers);
+    std::vector<InputWarning> warnings;
+    const auto writer = makeWellLogWriter(run.format, out, project);
+    bool begun = false;
+    pickWells(project, eachWell, run.method, run.sense, buffers, warnings,
+              [&](const WellPath& well, const std::vector<WellRecord>& records) {
+                if (!begun) {
+                  progress.finish();
+                  for (const InputWarning& w : warnings) report("warning: " + w.text());
+                  writer->begin();
+                  begun = true;
+                }
+                if (out) writer->write(well, records);
+              });
+    if (!begun) {
+      progress.finish();
+      for (const InputWarning& w : warnings) report("warning: " + w.text());
+      writer->begin();
+    }
+    writer->end();
+    output.commit();
+    return 0;
+  }
+  // A picture reads the stack along each well's trace as well, every slice
+  // at once.
   std::vector<std::vector<SectionSample>> samples;
   std::vector<Location> sampled;
-  if (svg) {
-    eachWell([&](const WellPath& well) {
-      samples.push_back(wellSamples(well));
-      for (const SectionSample& sample : samples.back()) sampled.push_back(sample.at);
-    });
-  }
+  eachWell([&](const WellPath& well) {
+    samples.push_back(wellSamples(well));
+    for (const SectionSample& sample : samples.back()) sampled.push_back(sample.at);
+  });
   const Borehole borehole = readGrids(project, run.allowNetwork, [&](ReadBuffers& buffers) {
     return readWellGrids(project, eachWell, run.method, buffers, sampled);
   });
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
-
-  std::ostream& out = output.stream();
+  WellSvgWriter picture(out, samples.size(), run.width, run.height);
   std::size_t i = 0;
-  if (svg) {
-    WellSvgWriter picture(out, samples.size(), run.width, run.height);
-    eachWell([&](const WellPath& well) {
-      if (!out) return;
-      picture.add(layoutWellSection(project, well, wellRecords(borehole, well, run.sense),
-                                    borehole, samples[i++], run.width, run.height, run.sense));
-    });
-    picture.close();
-  } else {
-    const auto writer = makeWellLogWriter(run.format, out, project);
-    writer->begin();
-    eachWell([&](const WellPath& well) {
-      if (out) writer->write(well, wellRecords(borehole, well, run.sense));
-    });
-    writer->end();
-  }
+  eachWell([&](const WellPath& well) {
+    if (!out) return;
+    picture.add(layoutWellSection(project, well, wellRecords(borehole, well, run.sense),
+                                  borehole, samples[i++], run.width, run.height, run.sense));
+  });
+  picture.close();
   output.commit();
   return 0;
 }

@@ -111,5 +111,47 @@ TEST(WellPicks, EveryWellIsPickedFromOneReadingOfTheGrids) {
   }
 }
 
+// A slice at a time, the wells held in memory or read again for each
+// slice, gives each well the records of a reading of every slice at once.
+TEST(WellPicks, ASliceAtATimeGivesTheRecordsOfEverySliceAtOnce) {
+  const Project project = loadProject("depth.prj");
+  TempFile one("1.0\nW\nA 30 40 0\n0\n30 40 -10\n180 170 2000\n", ".w");
+  TempFile two("1.0\nW\nB 150 20 0\n0\n150 20 -10\n20 190 1700\n900 900 1800\n", ".w");
+  std::vector<WellPath> wells = readWellFile(one.path().c_str(), "one.w");
+  for (WellPath& w : readWellFile(two.path().c_str(), "two.w")) wells.push_back(std::move(w));
+  for (const Method method : {Method::cell, Method::bilinear}) {
+    ReadBuffers buffers;
+    const Borehole whole = readWellGrids(project, wells, method, buffers);
+    for (const std::size_t held : {kHeldStations, std::size_t{0}}) {
+      SCOPED_TRACE(held);
+      int passes = 0;
+      const EachWell eachWell = [&](const WellVisitor& visit) {
+        ++passes;
+        for (const WellPath& well : wells) visit(well);
+      };
+      std::vector<InputWarning> warnings;
+      std::size_t i = 0;
+      pickWells(project, eachWell, method, ValueSense::depth, buffers, warnings,
+                [&](const WellPath& well, const std::vector<WellRecord>& records) {
+                  const std::vector<WellRecord> expected =
+                      wellRecords(whole, wells[i++], ValueSense::depth);
+                  EXPECT_EQ(well.name, wells[i - 1].name);
+                  ASSERT_EQ(records.size(), expected.size());
+                  for (std::size_t r = 0; r < records.size(); ++r) {
+                    EXPECT_EQ(records[r].slice, expected[r].slice);
+                    EXPECT_EQ(records[r].status, expected[r].status);
+                    EXPECT_EQ(records[r].md, expected[r].md);
+                    EXPECT_EQ(records[r].z, expected[r].z);
+                  }
+                },
+                held);
+      EXPECT_EQ(i, wells.size());
+      // Held: one reading of the files. Read again: once to count, once
+      // for the nodes of the one lattice, once a slice, once to hand on.
+      EXPECT_EQ(passes, held > 0 ? 1 : 1 + 1 + 3 + 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace borehole

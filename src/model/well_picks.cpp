@@ -110,53 +110,112 @@ Borehole readWellGrids(const Project& project, const std::vector<WellPath>& well
   return readWellGrids(project, eachWell, method, buffers, alsoAt);
 }
 
+namespace {
+
+// A lattice's trace of one well, and where its spans' nodes lie among the
+// nodes read on that lattice.
+struct Traced {
+  CellTrace trace;
+  SpanEntries entries;
+};
+
+Traced tracedOn(const WellPath& well, const SliceGrid& owner, Method method) {
+  Traced t{traceCells(well, owner.lattice, method, toLatticeOf(owner.lattice)), {}};
+  t.entries = spanEntries(t.trace, owner.nodes);
+  return t;
+}
+
+// Adds well's records on slice k (read as slice, its lattice's nodes held by
+// owner) to records.
+void addSliceRecords(const WellPath& well, int k, const SliceGrid& slice, const SliceGrid& owner,
+                     const Traced& traced, ValueSense sense, std::vector<WellRecord>& records) {
+  const PickResult result = findPicks(well, traced.trace, toLatticeOf(owner.lattice),
+                                      traced.entries, slice.values, slice.blank, sense);
+  for (const Pick& pick : result.picks) {
+    const PathPoint at = well.onSegment(pick.segment, pick.md);
+    WellRecord r;
+    r.slice = k;
+    r.md = pick.md;
+    r.x = at.x;
+    r.y = at.y;
+    r.z = pick.value;
+    r.down = pick.passing == Passing::down;
+    r.tvd = well.tvdBelowDatum(at);
+    records.push_back(r);
+  }
+  if (const auto none = whyNoPick(result)) {
+    WellRecord r;
+    r.slice = k;
+    r.status = statusOf(none->reason);
+    r.fromMd = none->fromMd;
+    r.toMd = none->toMd;
+    records.push_back(r);
+  }
+}
+
+}  // namespace
+
 std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,
                                     ValueSense sense) {
   std::vector<WellRecord> records;
-  // Each lattice's trace, and where its nodes lie among those read, made
-  // once for the slices that share it.
-  struct Traced {
-    CellTrace trace;
-    SpanEntries entries;
-  };
+  // Each lattice's trace, made once for the slices that share it.
   std::vector<std::optional<Traced>> traces(borehole.slices.size());
   for (std::size_t k = 0; k < borehole.slices.size(); ++k) {
     const SliceGrid& slice = borehole.slices[k];
     const auto first = static_cast<std::size_t>(slice.latticeOf);
     const SliceGrid& owner = borehole.slices[first];
-    const ToLattice toLattice = toLatticeOf(owner.lattice);
-    if (!traces[first]) {
-      Traced t{traceCells(well, owner.lattice, borehole.method, toLattice), {}};
-      t.entries = spanEntries(t.trace, owner.nodes);
-      traces[first] = std::move(t);
-    }
-    const Traced& traced = *traces[first];
-    const PickResult result = findPicks(well, traced.trace, toLattice, traced.entries,
-                                        slice.values, slice.blank, sense);
-    const int index = static_cast<int>(k);
-    for (const Pick& pick : result.picks) {
-      const PathPoint at = well.onSegment(pick.segment, pick.md);
-      WellRecord r;
-      r.slice = index;
-      r.md = pick.md;
-      r.x = at.x;
-      r.y = at.y;
-      r.z = pick.value;
-      r.down = pick.passing == Passing::down;
-      r.tvd = well.tvdBelowDatum(at);
-      records.push_back(r);
-    }
-    if (const auto none = whyNoPick(result)) {
-      WellRecord r;
-      r.slice = index;
-      r.status = statusOf(none->reason);
-      r.fromMd = none->fromMd;
-      r.toMd = none->toMd;
-      records.push_back(r);
-    }
+    if (!traces[first]) traces[first] = tracedOn(well, owner, borehole.method);
+    addSliceRecords(well, static_cast<int>(k), slice, owner, *traces[first], sense, records);
   }
   sortWellRecords(records);
   return records;
+}
+
+void pickWells(const Project& project, const EachWell& eachWell, Method method,
+               ValueSense sense, ReadBuffers& buffers, std::vector<InputWarning>& warnings,
+               const WellRecordsVisitor& visit, std::size_t heldStations) {
+  // The wells stand in memory while their stations are few: then each file
+  // is read once, and each trace made once per lattice.
+  std::vector<WellPath> held;
+  std::size_t stations = 0;
+  bool hold = true;
+  eachWell([&](const WellPath& well) {
+    stations += well.stations.size();
+    if (!hold) return;
+    if (stations > heldStations) {
+      hold = false;
+      std::vector<WellPath>().swap(held);
+      return;
+    }
+    held.push_back(well);
+  });
+  const EachWell wells = hold ? EachWell([&held](const WellVisitor& v) {
+    for (const WellPath& well : held) v(well);
+  })
+                              : eachWell;
+  std::vector<std::vector<WellRecord>> records;
+  std::vector<std::vector<Traced>> traces(static_cast<std::size_t>(project.sliceCount()));
+  eachSliceGrid(
+      project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
+      buffers, warnings, [&](int k, const SliceGrid& slice, const SliceGrid& owner) {
+        std::vector<Traced>& cached = traces[static_cast<std::size_t>(slice.latticeOf)];
+        std::size_t i = 0;
+        wells([&](const WellPath& well) {
+          if (records.size() <= i) records.emplace_back();
+          if (hold && cached.size() <= i) cached.push_back(tracedOn(well, owner, method));
+          const Traced traced = hold ? Traced{} : tracedOn(well, owner, method);
+          addSliceRecords(well, k, slice, owner, hold ? cached[i] : traced, sense, records[i]);
+          ++i;
+        });
+      });
+  std::vector<std::vector<Traced>>().swap(traces);
+  std::size_t i = 0;
+  wells([&](const WellPath& well) {
+    std::vector<WellRecord>& r = records[i++];
+    sortWellRecords(r);
+    visit(well, r);
+    std::vector<WellRecord>().swap(r);
+  });
 }
 
 }  // namespace borehole

@@ -40,4 +40,26 @@ Borehole readWellGrids(const Project& project, const std::vector<WellPath>& well
 std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& well,
                                     ValueSense sense);
 
+// Wells of at most this many stations in all stand in memory through
+// pickWells (about 32 MiB of stations); more are read again from their
+// files for each slice.
+constexpr std::size_t kHeldStations = std::size_t{600} << 10;
+
+// Hands on a well and its records.
+using WellRecordsVisitor =
+    std::function<void(const WellPath& well, const std::vector<WellRecord>& records)>;
+
+// The records of every well eachWell gives on every slice of project, as
+// wellRecords makes them, handed to visit in the order eachWell gives the
+// wells, once every slice is done. The grids are read in turn (each once,
+// at the nodes of the cells the wells pass over) and each slice's picks
+// taken before the next is read, so that memory holds one slice's values
+// at a time, whatever the number of slices and wells. The warnings of the
+// reading are added to warnings. Wells of more than heldStations stations
+// in all are read again from eachWell for each slice. Throws what
+// readWellGrids throws.
+void pickWells(const Project& project, const EachWell& eachWell, Method method,
+               ValueSense sense, ReadBuffers& buffers, std::vector<InputWarning>& warnings,
+               const WellRecordsVisitor& visit, std::size_t heldStations = kHeldStations);
+
 }  // namespace borehole
