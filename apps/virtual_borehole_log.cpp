@@ -196,7 +196,8 @@ void addOptions(CLI::App& app, Options& options) {
                     ->type_name("FILE...")
                     ->excludes("--at")
                     ->excludes("--locations")
-                    ->excludes(along);
+                    ->excludes(along)
+                    ->excludes("--datum");
   app.add_option("--heads", options.headsPath,
                  "--wells: the heads of the wells of survey tables, a CSV table with "
                  "columns well, x, y and kb")
