@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "core/input_error.h"
-#include "model/well_picks.h"
 #include "frame/well_section.h"
+#include "model/well_picks.h"
 #include "render/log/well_log.h"
 #include "render/svg/well_svg.h"
 #include "sites/well_path.h"
