@@ -83,12 +83,19 @@ TEST(ViewKeys, AnAxisOfOneNodeStepsByTheOthersSpacingOrItsPixel) {
 TEST(ViewKeys, PageUpHalvesAndPageDownDoublesTheScale) {
   struct Case {
     ViewKey key;
-    double scale;
+    double from, scale;
   };
-  const Case cases[] = {{ViewKey::pageUp, 50}, {ViewKey::pageDown, 200}};
+  const Case cases[] = {
+      {ViewKey::pageUp, 100, 50},
+      {ViewKey::pageDown, 100, 200},
+      // The smallest double halves to 0, the largest doubles to infinity:
+      // the frame would refuse either, so the scale stays.
+      {ViewKey::pageUp, 4.9406564584124654e-324, 4.9406564584124654e-324},
+      {ViewKey::pageDown, 1.7976931348623157e308, 1.7976931348623157e308},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(nameOf(c.key));
-    const View next = viewAfter(View{{100, 50}, 100}, c.key, lattice(rotatedAxes(7, 3, 30, false)));
+    SCOPED_TRACE(std::string(nameOf(c.key)) + " from " + std::to_string(c.from));
+    const View next = viewAfter(View{{100, 50}, c.from}, c.key, lattice(rotatedAxes(7, 3, 30, false)));
     EXPECT_EQ(next.verticalScale, c.scale);
     EXPECT_EQ(next.at.x, 100);
     EXPECT_EQ(next.at.y, 50);

@@ -1,5 +1,7 @@
 #include "frame/view_keys.h"
 
+#include <cmath>
+
 namespace borehole {
 
 Location nodeSpacing(const GridLattice& grid) {
@@ -15,6 +17,17 @@ Location nodeSpacing(const GridLattice& grid) {
   return spacing;
 }
 
+namespace {
+
+// The frame refuses a scale of 0 or infinity: the last one short of it stays.
+View scaledBy(View view, double factor) {
+  const double scale = view.verticalScale * factor;
+  if (scale != 0 && std::isfinite(scale)) view.verticalScale = scale;
+  return view;
+}
+
+}  // namespace
+
 View viewAfter(const View& view, ViewKey key, const GridLattice& grid) {
   View next = view;
   const Location spacing = nodeSpacing(grid);
@@ -24,8 +37,8 @@ View viewAfter(const View& view, ViewKey key, const GridLattice& grid) {
     case ViewKey::right: du = spacing.x; break;
     case ViewKey::down: dv = -spacing.y; break;
     case ViewKey::up: dv = spacing.y; break;
-    case ViewKey::pageUp: next.verticalScale = view.verticalScale / 2; return next;
-    case ViewKey::pageDown: next.verticalScale = view.verticalScale * 2; return next;
+    case ViewKey::pageUp: return scaledBy(view, 0.5);
+    case ViewKey::pageDown: return scaledBy(view, 2);
   }
   if (!grid.axes) {
     next.at = {view.at.x + du, view.at.y + dv};

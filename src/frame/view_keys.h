@@ -26,7 +26,8 @@ Location nodeSpacing(const GridLattice& grid);
 // the arrows move the location by one node spacing along the grid's own
 // axes (Right +u, Up +v, which are the map's +X and +Y on a grid without
 // axes of its own), keeping the scale; PageUp halves the scale and
-// PageDown doubles it, keeping the location. Whether the grids hold the
+// PageDown doubles it, keeping the location, except that a scale that would
+// become 0 or infinite stays as it is (the frame draws neither). Whether the grids hold the
 // new location is the caller's to judge.
 View viewAfter(const View& view, ViewKey key, const GridLattice& grid);
 
