@@ -212,8 +212,9 @@ TEST(Window, KeysMoveTheColumnAndScaleItAsAViewerStartedThereShows) {
   ASSERT_GT(differingPixels(moved, halved), 0);
 
   const TempFile project(columnProject("160", "150", "100"), ".prj");
+  const TempFile errors("");
   XSession x;
-  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {project.path()});
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {project.path()}, errors.path());
   const Window w = x.findWindow("Virtual Borehole", 20);
   ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
   ASSERT_EQ(differingPixels(x.waitFor(w, 20, drawn), start), 0);
@@ -234,6 +235,13 @@ TEST(Window, KeysMoveTheColumnAndScaleItAsAViewerStartedThereShows) {
   }
   press(x, w, XK_q);
   EXPECT_EQ(waitForExit(viewer, 20), 0);
+  // The one move that stayed says so, naming the location it refused.
+  const std::string said = fileContent(errors.path());
+  const std::string stays = "; the column stays where it was\n";
+  const std::size_t at = said.find(stays);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(stays, at + 1), std::string::npos) << said;
+  EXPECT_NE(said.find("the location (160, 250) lies outside"), std::string::npos) << said;
 }
 
 TEST(Window, EscapeEndsTheViewerWithStatus0) {
