@@ -8,10 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/input_error.h"
+#include "core/lattice.h"
 #include "core/text_format.h"
+#include "frame/frame.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
 #include "model/value_sense.h"
@@ -109,11 +112,17 @@ std::optional<int> answerArguments(int argc, char** argv,
   return std::nullopt;
 }
 
-// The column at the project's location, by the window's rule. Throws
-// InputError for what the grids refuse, and for a location that some
-// slice's grid does not hold: the window draws only whole columns.
-LocationColumn readColumn(const Project& project, bool network) {
-  const Location at = project.location;
+// The column at a location, by the window's rule, and slice 0's lattice,
+// along which the arrow keys move.
+struct WindowColumn {
+  LocationColumn column;
+  GridLattice grid;
+};
+
+// The column at at. Throws InputError for what the grids refuse, and for a
+// location that some slice's grid does not hold: the window draws only
+// whole columns.
+WindowColumn readColumn(const Project& project, Location at, bool network) {
   const Borehole borehole =
       readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell, network);
   const LocationColumn column = borehole.columnAt(at);
@@ -121,7 +130,7 @@ LocationColumn readColumn(const Project& project, bool network) {
     throw InputError(project.path, 0, borehole.outsideMessages(column, project)[0]);
   }
   for (const InputWarning& w : borehole.warnings) report("warning: ", w.text());
-  return column;
+  return {column, borehole.slices[0].lattice};
 }
 
 // The picture shows what the grids hold; what looks wrong in it is said.
@@ -151,8 +160,26 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
   }
 }
 
-// The window of the column, as the toolkit shows it until it is closed.
-void showWindow(int& argc, char** argv) {
+// The values a key's move draws at at, read as at the start, with the same
+// warnings; none, said on standard error, where the column cannot be drawn
+// there, and the window stays where it was.
+std::optional<std::vector<double>> columnForMove(const Project& project, bool network,
+                                                 ValueSense sense, Location at) {
+  try {
+    const LocationColumn column = readColumn(project, at, network).column;
+    // Refused here, as at the start, not in the display callback.
+    layoutFrame(project, at, column.zValues(), sense);
+    warnOfThePicture(project, column, sense);
+    return column.zValues();
+  } catch (const InputError& e) {
+    report("", std::string(e.what()) + "; the column stays where it was");
+    return std::nullopt;
+  }
+}
+
+// The window of the column, as the toolkit shows it until it is closed or
+// q or Escape is pressed.
+void showWindow(int& argc, char** argv, const GridLattice& grid, ColumnAt columnAt) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
   glutInitWindowSize(200, 800);
@@ -160,6 +187,7 @@ void showWindow(int& argc, char** argv) {
   glutCreateWindow("Virtual Borehole");
   endWithTheWindow();
   glutDisplayFunc(showBorehole);
+  exploreWithKeys(grid, std::move(columnAt));
   myInit();
   // Without a reshape callback the toolkit sets the viewport to the whole
   // window before the first display, so this one is replaced at once; the
@@ -168,21 +196,38 @@ void showWindow(int& argc, char** argv) {
   glutMainLoop();
 }
 
+// The project and slice 0's lattice, once the window's state holds the
+// column at the project's location.
+struct Start {
+  Project project;
+  GridLattice grid;
+};
+
+// Reads the project at path and fills the window's state; none after an
+// error, said on standard error.
+std::optional<Start> startAt(const char* path, const Arguments& arguments) {
+  try {
+    Project project = loadProject(path);
+    for (const InputWarning& w : project.warnings) report("warning: ", w.text());
+    const WindowColumn start = readColumn(project, project.location, arguments.network);
+    fillBoreholeState(project, start.column.zValues(), arguments.sense);
+    warnOfThePicture(project, start.column, arguments.sense);
+    return Start{std::move(project), start.grid};
+  } catch (const InputError& e) {
+    report("", e.what());
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::optional<Arguments> arguments = parseArguments(argc, argv);
   if (const auto status = answerArguments(argc, argv, arguments)) return *status;
-  try {
-    const Project project = loadProject(argv[arguments->projectAt]);
-    for (const InputWarning& w : project.warnings) report("warning: ", w.text());
-    const LocationColumn column = readColumn(project, arguments->network);
-    fillBoreholeState(project, column.zValues(), arguments->sense);
-    warnOfThePicture(project, column, arguments->sense);
-  } catch (const InputError& e) {
-    report("", e.what());
-    return 1;
-  }
-  showWindow(argc, argv);
+  const std::optional<Start> start = startAt(argv[arguments->projectAt], *arguments);
+  if (!start) return 1;
+  showWindow(argc, argv, start->grid, [&start, &arguments](Location at) {
+    return columnForMove(start->project, arguments->network, arguments->sense, at);
+  });
   return 0;
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <string>
 
+#include "support/temp_file.h"
 #include "window_picture.h"
 #include "x_session.h"
 
@@ -147,6 +150,108 @@ TEST(Window, DestroyedByAnotherClientEndsTheViewerWithStatus0) {
   XDestroyWindow(x.display(), w);
   XSync(x.display(), False);
   EXPECT_EQ(waitForExit(viewer, 5), 0);
+}
+
+// column.prj with its location and scale replaced: the grids of 4 x 3
+// nodes, 100 apart along X and Y over 0 ... 300 x 0 ... 200.
+std::string columnProject(const std::string& x, const std::string& y, const std::string& scale) {
+  return "2\n1 four_by_three_a.grd Upper (255,0,0)\n2 four_by_three_b.grd Lower (0,0,255)\n" +
+         x + "\n" + y + "\n" + scale + "\n";
+}
+
+// Whether the picture is the whole first one, the column drawn.
+bool drawn(const Image& image) {
+  return image.width == 200 && image.height == 800 &&
+         std::any_of(image.pixels.begin(), image.pixels.end(),
+                     [](const Rgb& p) { return p == kWhite; });
+}
+
+// What a fresh viewer shows of project, on a server of its own.
+Image freshPicture(const std::string& project) {
+  const TempFile file(project, ".prj");
+  XSession x;
+  x.launch(BOREHOLE_VIEWER, {file.path()});
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  if (w == None) return {};
+  return x.waitFor(w, 20, drawn);
+}
+
+// Sends the key a user would press to the window.
+void press(XSession& x, Window w, KeySym key) {
+  XEvent event{};
+  event.xkey.display = x.display();
+  event.xkey.window = w;
+  event.xkey.root = DefaultRootWindow(x.display());
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(x.display(), key);
+  event.xkey.time = CurrentTime;
+  for (const int type : {KeyPress, KeyRelease}) {
+    event.type = type;
+    XSendEvent(x.display(), w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(x.display());
+}
+
+int differingPixels(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int count = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] == b.pixels[i] ? 0 : 1;
+  return count;
+}
+
+// From (160, 150): Up leads to (160, 250), beyond the grids, and the column
+// stays; Right then leads to (260, 150), and PageUp halves the scale there.
+// Each picture is the one a viewer started there shows.
+TEST(Window, KeysMoveTheColumnAndScaleItAsAViewerStartedThereShows) {
+  const Image start = freshPicture(columnProject("160", "150", "100"));
+  const Image moved = freshPicture(columnProject("260", "150", "100"));
+  const Image halved = freshPicture(columnProject("260", "150", "50"));
+  ASSERT_TRUE(drawn(start) && drawn(moved) && drawn(halved));
+  // Otherwise a key that does nothing would pass.
+  ASSERT_GT(differingPixels(start, moved), 0);
+  ASSERT_GT(differingPixels(moved, halved), 0);
+
+  const TempFile project(columnProject("160", "150", "100"), ".prj");
+  const TempFile errors("");
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {project.path()}, errors.path());
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
+  ASSERT_EQ(differingPixels(x.waitFor(w, 20, drawn), start), 0);
+
+  struct Step {
+    const char* keys;
+    std::vector<KeySym> press;
+    const Image& expected;
+  };
+  const Step steps[] = {{"Up, Right", {XK_Up, XK_Right}, moved}, {"Page Up", {XK_Prior}, halved}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    for (const KeySym key : step.press) press(x, w, key);
+    const Image shown = x.waitFor(w, 20, [&step](const Image& image) {
+      return differingPixels(image, step.expected) == 0;
+    });
+    EXPECT_EQ(differingPixels(shown, step.expected), 0);
+  }
+  press(x, w, XK_q);
+  EXPECT_EQ(waitForExit(viewer, 20), 0);
+  // The one move that stayed says so, naming the location it refused.
+  const std::string said = fileContent(errors.path());
+  const std::string stays = "; the column stays where it was\n";
+  const std::size_t at = said.find(stays);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(stays, at + 1), std::string::npos) << said;
+  EXPECT_NE(said.find("the location (160, 250) lies outside"), std::string::npos) << said;
+}
+
+TEST(Window, EscapeEndsTheViewerWithStatus0) {
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"window.prj"});
+  const Window w = x.findWindow("Virtual Borehole", 20);
+  ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
+  ASSERT_TRUE(drawn(x.waitFor(w, 20, drawn)));
+  press(x, w, XK_Escape);
+  EXPECT_EQ(waitForExit(viewer, 20), 0);
 }
 
 }  // namespace

@@ -97,10 +97,17 @@ XSession::~XSession() {
   }
 }
 
-pid_t XSession::launch(const std::string& program, const std::vector<std::string>& args) {
+pid_t XSession::launch(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& errorsTo) {
   const pid_t pid = fork();
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!errorsTo.empty()) {
+      const int errors = ::open(errorsTo.c_str(), O_WRONLY | O_TRUNC);
+      if (errors < 0) _exit(127);
+      dup2(errors, 2);
+      close(errors);
+    }
     setenv("DISPLAY", name_.c_str(), 1);
     // In a sanitizer build: the GL driver, loaded by the toolkit, leaves a
     // few blocks of its own at exit; the program's own memory is checked by

@@ -23,8 +23,10 @@ public:
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
 
-  // Starts program with args on this display; returns its process id.
-  pid_t launch(const std::string& program, const std::vector<std::string>& args);
+  // Starts program with args on this display, its standard error going to
+  // the file errorsTo when one is named; returns its process id.
+  pid_t launch(const std::string& program, const std::vector<std::string>& args,
+               const std::string& errorsTo = "");
 
   // The first window titled title, waiting up to seconds; None when none.
   Window findWindow(const std::string& title, double seconds);

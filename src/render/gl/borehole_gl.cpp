@@ -4,7 +4,10 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <utility>
+
 #include "frame/frame.h"
+#include "frame/view_keys.h"
 
 namespace borehole {
 
@@ -53,7 +56,48 @@ void checkWindow(int) {
   glutLeaveMainLoop();
 }
 
+GridLattice gGrid;
+ColumnAt gColumnAt;
+
+// The view the state shows, changed by key and drawn again.
+void apply(ViewKey key) {
+  const View view{{prjParams[0], prjParams[1]}, prjParams[2]};
+  const View next = viewAfter(view, key, gGrid);
+  if (next.at.x != view.at.x || next.at.y != view.at.y) {
+    std::optional<std::vector<double>> values = gColumnAt(next.at);
+    if (!values) return;
+    zValue = std::move(*values);
+    prjParams[0] = next.at.x;
+    prjParams[1] = next.at.y;
+  }
+  prjParams[2] = next.verticalScale;
+  glutPostRedisplay();
+}
+
+void onKey(unsigned char key, int, int) {
+  if (key == 'q' || key == 27) glutLeaveMainLoop();
+}
+
+void onSpecialKey(int key, int, int) {
+  switch (key) {
+    case GLUT_KEY_LEFT: apply(ViewKey::left); break;
+    case GLUT_KEY_RIGHT: apply(ViewKey::right); break;
+    case GLUT_KEY_DOWN: apply(ViewKey::down); break;
+    case GLUT_KEY_UP: apply(ViewKey::up); break;
+    case GLUT_KEY_PAGE_UP: apply(ViewKey::pageUp); break;
+    case GLUT_KEY_PAGE_DOWN: apply(ViewKey::pageDown); break;
+    default: break;
+  }
+}
+
 }  // namespace
+
+void exploreWithKeys(const GridLattice& grid, ColumnAt columnAt) {
+  gGrid = grid;
+  gColumnAt = std::move(columnAt);
+  glutKeyboardFunc(onKey);
+  glutSpecialFunc(onSpecialKey);
+}
 
 void endWithTheWindow() {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);

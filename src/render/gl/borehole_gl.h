@@ -1,17 +1,21 @@
-// The borehole window's drawing: the GL set-up, the display callback and
-// bitmap text. The only unit that touches GL.
+// The borehole window's drawing: the GL set-up, the display callback, the
+// keys and bitmap text. The only unit that touches GL.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/lattice.h"
 #include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {
 
-// The program-wide state the display callback draws from: written once by
-// fillBoreholeState before the event loop starts, only read after.
+// The program-wide state the display callback draws from: written by
+// fillBoreholeState before the event loop starts, then only by the keys
+// (exploreWithKeys).
 extern int numberLayers;                // the slice count n
 extern int numLayers;                   // the same n
 extern std::vector<std::string> slName;  // the slices' names
@@ -36,6 +40,19 @@ void myInit();
 // looked for every 100 ms). Call once, right after the window is created,
 // while its context is current.
 void endWithTheWindow();
+
+// The values at a map location, one per slice, for the window to draw
+// there; none where the column cannot be drawn, the callee having said why.
+using ColumnAt = std::function<std::optional<std::vector<double>>(Location at)>;
+
+// Binds the window's keys, for the window made current: the arrows move the
+// location by one node of grid (slice 0's lattice; viewAfter) and draw the
+// column that columnAt gives there, the location staying where columnAt
+// gives none; PageUp halves the vertical scale and PageDown doubles it; q
+// and Escape make the event loop return, for the program to end with
+// status 0. Until a key is pressed the window is as without them. Call
+// after fillBoreholeState.
+void exploreWithKeys(const GridLattice& grid, ColumnAt columnAt);
 
 // The display callback: draws the whole frame and swaps the buffers.
 void showBorehole();
