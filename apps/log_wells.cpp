@@ -36,22 +36,22 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     progress.attach(buffers);
     std::vector<InputWarning> warnings;
     const auto writer = makeWellLogWriter(run.format, out, project);
+    // The output begins once the grids are read and their warnings said:
+    // at the first well's records, or at the end when there is none.
     bool begun = false;
-    pickWells(project, eachWell, run.method, run.sense, buffers, warnings,
-              [&](const WellPath& well, const std::vector<WellRecord>& records) {
-                if (!begun) {
-                  progress.finish();
-                  for (const InputWarning& w : warnings) report("warning: " + w.text());
-                  writer->begin();
-                  begun = true;
-                }
-                if (out) writer->write(well, records);
-              });
-    if (!begun) {
+    const auto begin = [&] {
+      if (begun) return;
+      begun = true;
       progress.finish();
       for (const InputWarning& w : warnings) report("warning: " + w.text());
       writer->begin();
-    }
+    };
+    pickWells(project, eachWell, run.method, run.sense, buffers, warnings,
+              [&](const WellPath& well, const std::vector<WellRecord>& records) {
+                begin();
+                if (out) writer->write(well, records);
+              });
+    begin();
     writer->end();
     output.commit();
     return 0;

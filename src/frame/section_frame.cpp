@@ -133,6 +133,18 @@ void placeVertices(SectionFrame& frame, const Polyline& line,
 
 }  // namespace
 
+double distanceX(const SectionFrame& frame, double distance) {
+  const PlotArea& p = frame.plot;
+  return p.left + distance / frame.length * (p.right - p.left);
+}
+
+double valueY(const SectionFrame& frame, double value) {
+  const PlotArea& p = frame.plot;
+  const double fromTop =
+      frame.sense == ValueSense::depth ? value - frame.valueLow : frame.valueHigh - value;
+  return p.top + fromTop / (frame.valueHigh - frame.valueLow) * (p.bottom - p.top);
+}
+
 double verticalExaggeration(const SectionFrame& frame) {
   const double perValue = (frame.plot.bottom - frame.plot.top) / (frame.valueHigh - frame.valueLow);
   const double perDistance = (frame.plot.right - frame.plot.left) / frame.length;
@@ -154,14 +166,12 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
   fitAxisToValues(frame, stretches, readings);
 
   const PlotArea p = frame.plot;
-  const auto xOf = [&](double d) { return p.left + d / frame.length * (p.right - p.left); };
+  const auto xOf = [&](double d) { return distanceX(frame, d); };
   // The axis holds every value drawn but one beyond its limits (infinity),
   // which is held a plot's height beyond the plot.
   const auto yOf = [&](double v) {
     const double h = p.bottom - p.top;
-    const double fromTop = sense == ValueSense::depth ? v - frame.valueLow : frame.valueHigh - v;
-    return std::clamp(p.top + fromTop / (frame.valueHigh - frame.valueLow) * h, p.top - h,
-                      p.bottom + h);
+    return std::clamp(valueY(frame, v), p.top - h, p.bottom + h);
   };
   auto pointAt = [&](std::size_t i, std::size_t k) {
     return Point{xOf(samples[i].distance), yOf(*readings[i][k].value)};

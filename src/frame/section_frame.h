@@ -107,6 +107,12 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<std::vector<SliceReading>>& readings, int width = 1000,
                            int height = 500, ValueSense sense = ValueSense::elevation);
 
+// Where a frame draws a length along its line (x) and a value (y), in the
+// picture's pixels: the plot's left edge at 0, its top at the axis's high
+// end for elevations and its low end for depths. Not held to the plot.
+double distanceX(const SectionFrame& frame, double distance);
+double valueY(const SectionFrame& frame, double value);
+
 // The vertical exaggeration of a frame: pixels per value unit over pixels
 // per map unit along the line.
 double verticalExaggeration(const SectionFrame& frame);

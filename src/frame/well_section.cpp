@@ -51,12 +51,6 @@ WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
   // picture.
   s.vertices.clear();
 
-  const PlotArea p = s.plot;
-  const auto xOf = [&](double d) { return p.left + d / s.length * (p.right - p.left); };
-  const auto yOf = [&](double v) {
-    const double fromTop = sense == ValueSense::depth ? v - s.valueLow : s.valueHigh - v;
-    return p.top + fromTop / (s.valueHigh - s.valueLow) * (p.bottom - p.top);
-  };
   // The length along the line of a point of the path: a vertical well
   // stands at the line's middle; else each station at its vertex, a point
   // between two stations at its distance from the upper one.
@@ -71,7 +65,7 @@ WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
     const Station& from = well.stations[segment];
     const double d = vertical ? kVerticalHalfWidth
                               : alongAt[segment] + std::hypot(at.x - from.x, at.y - from.y);
-    return Point{xOf(d), yOf(sense == ValueSense::depth ? at.tvdss : at.elevation())};
+    return Point{distanceX(s, d), valueY(s, sense == ValueSense::depth ? at.tvdss : at.elevation())};
   };
   const int between = well.arcs ? 8 : 0;
   for (std::size_t i = 0; i + 1 < well.stations.size(); ++i) {
