@@ -29,6 +29,7 @@
 #include "model/value_sense.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
+#include "render/log/record_run.h"
 #include "render/output_file.h"
 #include "render/svg/section_svg.h"
 #include "sites/along.h"
@@ -329,6 +330,10 @@ public:
   void add(const std::vector<SliceReading>& readings) {
     if (elevation_) signs_.add(readings);
   }
+  void add(const ThicknessSigns& signs) {
+    if (elevation_) signs_.add(signs);
+  }
+  bool wanted() const { return elevation_; }
   // Says so on standard error, once the run has seen every location.
   void warn() const {
     if (elevation_ && signs_.seemDepths()) {
@@ -369,12 +374,15 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
   } else {
     const auto writer = makeLogWriter(options.format, out, project, options.settings);
     writer->begin(samples.size());
-    for (std::size_t i = 0; i < samples.size() && out; ++i) {
-      const LocationColumn column = borehole.columnAt(samples[i].at);
-      count(column);
-      hint.add(column);
-      writer->write({{}, samples[i].distance}, column);
-    }
+    RecordRun run;
+    run.count = samples.size();
+    run.locationAt = [&samples](std::size_t i) { return samples[i].at; };
+    run.siteAt = [&samples](std::size_t i) { return NamedSite{{}, samples[i].distance}; };
+    run.signs = hint.wanted();
+    const RecordTally tally = writeRecords(*writer, out, borehole, run);
+    hint.add(tally.signs);
+    // The gaps are counted over every sample, also where the records stop.
+    for (const SectionSample& sample : samples) count(borehole.columnAt(sample.at));
     writer->end();
   }
   output.commit();
@@ -445,22 +453,27 @@ int run(const Options& options) {
       project, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
       options);
 
-  // Each location's column is made as its record is written; one outside a
-  // grid is said as it comes, and fails the run.
+  // Each location's column is made as its record is written, on every
+  // core; one outside a grid is said, and fails the run.
   std::ostream& out = output->stream();
   const auto writer = makeLogWriter(options.format, out, project, options.settings);
   writer->begin(sites.size());
-  std::size_t outside = 0;
   DepthHint hint(options.settings.sense);
-  for (std::size_t i = 0; i < sites.size() && out; ++i) {
+  RecordRun records;
+  records.count = sites.size();
+  records.locationAt = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
+  records.siteAt = [&sites](std::size_t i) { return sites.named(i); };
+  records.signs = hint.wanted();
+  records.said = kOutsideSaid;
+  records.sayOutside = [&](std::size_t i) {
     const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
-    hint.add(column);
-    writer->write(sites.named(i), column);
-    if (!isOutside(column) || ++outside > kOutsideSaid) continue;
     for (const std::string& message : borehole.outsideMessages(column, project)) {
       report(InputError(sites.origin(i), sites[i].line, message).what());
     }
-  }
+  };
+  const RecordTally tally = writeRecords(*writer, out, borehole, records);
+  hint.add(tally.signs);
+  const std::size_t outside = tally.outside;
   writer->end();
   output->commit();
   if (outside > kOutsideSaid) {

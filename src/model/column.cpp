@@ -130,6 +130,7 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
     WantedNodes wanted = nodesOn(grid.lattice);
     grid.nodes = std::move(wanted.nodes);
     grid.used = std::move(wanted.used);
+    grid.entries = NodeEntries(grid.nodes, grid.lattice.nodeCount());
   }
   const SliceGrid& owner =
       grid.latticeOf == k ? grid : before[static_cast<std::size_t>(grid.latticeOf)];
@@ -166,14 +167,6 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   return grid;
 }
 
-// The entry of node in a slice's nodes, or -1 when the locations read did
-// not need it.
-long indexOf(const SliceGrid& grid, int node) {
-  const auto it = std::lower_bound(grid.nodes.begin(), grid.nodes.end(), node);
-  if (it == grid.nodes.end() || *it != node) return -1;
-  return it - grid.nodes.begin();
-}
-
 }  // namespace
 
 std::vector<double> LocationColumn::zValues() const {
@@ -188,58 +181,90 @@ bool isOutside(const LocationColumn& column) {
 }
 
 LocationColumn Borehole::columnAt(Location at) const {
-  LocationColumn column{at, std::nullopt, {}};
-  column.slices.reserve(slices.size());
-  // Where the location falls on each lattice, and the entries of its nodes
-  // in the nodes read: found once for the first slice with that lattice
-  // (latticeOf), whose later slices share its nodes.
-  struct Placed {
-    std::optional<Place> place;
-    long entries[5] = {-1, -1, -1, -1, -1};
-    bool found = false;
+  LocationColumn column;
+  columnAt(at, column);
+  return column;
+}
+
+namespace {
+
+// Where a location falls on one lattice and the entries of its nodes in
+// the nodes read (the cell's node, then the four corners); found is false
+// when the grid does not hold it or the nodes read lack one of them.
+struct Placed {
+  std::optional<Place> place;
+  long entries[5] = {-1, -1, -1, -1, -1};
+  bool found = false;
+};
+
+Placed placeAmong(Location at, const SliceGrid& grid, Method method) {
+  Placed p;
+  p.place = placeOn(at, grid.lattice, method);
+  if (!p.place) return p;
+  const std::array<int, 4>& corners = p.place->corners.nodes;
+  auto entryOf = [&grid](int node) { return grid.entries.entryOf(grid.nodes, node); };
+  // A corner's neighbour along its row, when both are read, is the next
+  // entry: no lookup.
+  auto nextOf = [&grid, &entryOf](long entry, int node, int neighbour) {
+    if (neighbour == node) return entry;
+    const auto next = static_cast<std::size_t>(entry + 1);
+    return entry >= 0 && next < grid.nodes.size() && grid.nodes[next] == neighbour
+               ? entry + 1
+               : entryOf(neighbour);
   };
-  std::vector<Placed> placed(slices.size());
+  p.entries[1] = entryOf(corners[0]);
+  p.entries[2] = nextOf(p.entries[1], corners[0], corners[1]);
+  p.entries[3] = corners[2] == corners[0] ? p.entries[1] : entryOf(corners[2]);
+  p.entries[4] = nextOf(p.entries[3], corners[2], corners[3]);
+  const int cell = p.place->cell.nodeIndex;
+  p.entries[0] = entryOf(cell);
+  for (std::size_t c = 0; c < 4; ++c) {
+    if (corners[c] == cell) p.entries[0] = p.entries[c + 1];
+  }
+  p.found = std::all_of(std::begin(p.entries), std::end(p.entries), [](long e) { return e >= 0; });
+  return p;
+}
+
+}  // namespace
+
+void Borehole::columnAt(Location at, LocationColumn& column) const {
+  column.at = at;
+  column.cell.reset();
+  column.slices.assign(slices.size(), SliceAt{});
+  // Found once for the first slice with each lattice (latticeOf), whose
+  // later slices read the same nodes in the same order. Kept per thread
+  // from call to call, so that a location allocates nothing.
+  thread_local std::vector<Placed> placed;
+  placed.resize(slices.size());
   for (std::size_t k = 0; k < slices.size(); ++k) {
     const SliceGrid& grid = slices[k];
     const auto first = static_cast<std::size_t>(grid.latticeOf);
-    Placed& p = placed[first];
-    if (first == k) {
-      // Later slices of this lattice share these entries: they read the
-      // same nodes in the same order.
-      p.place = placeOn(at, grid.lattice, method);
-      if (p.place) {
-        p.entries[0] = indexOf(grid, p.place->cell.nodeIndex);
-        for (std::size_t c = 0; c < 4; ++c) p.entries[c + 1] = indexOf(grid, p.place->corners.nodes[c]);
-        p.found = std::all_of(std::begin(p.entries), std::end(p.entries), [](long e) { return e >= 0; });
-      }
-    }
-    SliceAt slice;
+    if (first == k) placed[k] = placeAmong(at, grid, method);
+    const Placed& p = placed[first];
+    SliceAt& slice = column.slices[k];
     slice.lattice = grid.latticeOf;
-    if (p.found) {
-      slice.cell = p.place->cell;
-      slice.corners = p.place->corners;
-      for (std::size_t c = 0; c < 4; ++c) {
-        const auto e = static_cast<std::size_t>(p.entries[c + 1]);
-        slice.cornerValues[c] = grid.values[e];
-        slice.cornerBlank[c] = grid.blank[e] != 0;
-      }
-      const auto e = static_cast<std::size_t>(p.entries[0]);
-      if (method == Method::cell) {
-        slice.value = grid.values[e];
-        slice.blank = grid.blank[e] != 0;
-      } else {
-        // A blanked corner blanks the reading, even where its weight is 0.
-        slice.blank = std::any_of(slice.cornerBlank.begin(), slice.cornerBlank.end(),
-                                  [](bool b) { return b; });
-        slice.value = slice.blank ? kSurferBlank
-                                  : bilinear(slice.cornerValues, slice.corners.fx,
-                                             slice.corners.fy);
-      }
+    if (!p.found) continue;
+    slice.cell = p.place->cell;
+    slice.corners = p.place->corners;
+    for (std::size_t c = 0; c < 4; ++c) {
+      const auto e = static_cast<std::size_t>(p.entries[c + 1]);
+      slice.cornerValues[c] = grid.values[e];
+      slice.cornerBlank[c] = grid.blank[e] != 0;
     }
-    column.slices.push_back(slice);
+    const auto e = static_cast<std::size_t>(p.entries[0]);
+    if (method == Method::cell) {
+      slice.value = grid.values[e];
+      slice.blank = grid.blank[e] != 0;
+    } else {
+      // A blanked corner blanks the reading, even where its weight is 0.
+      slice.blank = std::any_of(slice.cornerBlank.begin(), slice.cornerBlank.end(),
+                                [](bool b) { return b; });
+      slice.value = slice.blank ? kSurferBlank
+                                : bilinear(slice.cornerValues, slice.corners.fx,
+                                           slice.corners.fy);
+    }
   }
   if (!column.slices.empty()) column.cell = column.slices[0].cell;
-  return column;
 }
 
 std::vector<std::string> Borehole::outsideMessages(const LocationColumn& column,

@@ -15,6 +15,7 @@
 #include "grid/grid_source.h"
 #include "core/input_error.h"
 #include "model/interpolation.h"
+#include "model/node_entries.h"
 #include "model/cell_rule.h"
 #include "project/project.h"
 
@@ -60,6 +61,7 @@ struct SliceGrid {
   // the same order.
   int latticeOf = 0;
   std::vector<int32_t> nodes;   // the nodes the locations use, ascending
+  NodeEntries entries;          // the index of nodes
   std::vector<uint8_t> used;    // whether the method reads each (not only the band)
   std::vector<double> values;   // the value of each of those nodes
   std::vector<uint8_t> blank;   // whether each is blank
@@ -75,6 +77,10 @@ public:
   // The column at a location; at need not be one the grids were read for,
   // but then the nodes it needs may be missing (an outside slice results).
   LocationColumn columnAt(Location at) const;
+  // The same into column, whose storage is used again: a run of many
+  // locations allocates nothing per location. Safe to call from several
+  // threads at once.
+  void columnAt(Location at, LocationColumn& column) const;
 
   // What to say of a column that some slice's grid does not hold: one
   // message per lattice that misses it, naming the slice unless it is

@@ -15,7 +15,14 @@ const char* statusName(SliceStatus status) {
 }
 
 std::vector<SliceReading> readingsOf(const LocationColumn& column, ValueSense sense) {
-  std::vector<SliceReading> readings(column.slices.size());
+  std::vector<SliceReading> readings;
+  readingsOf(column, sense, readings);
+  return readings;
+}
+
+void readingsOf(const LocationColumn& column, ValueSense sense,
+                std::vector<SliceReading>& readings) {
+  readings.assign(column.slices.size(), SliceReading{});
   for (std::size_t k = 0; k < readings.size(); ++k) {
     SliceReading& r = readings[k];
     if (isOutside(column.slices[k])) {
@@ -55,7 +62,11 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column, ValueSense se
       }
     }
   }
-  return readings;
+}
+
+void ThicknessSigns::add(const ThicknessSigns& other) {
+  negative_ += other.negative_;
+  other_ = other_ || other.other_;
 }
 
 void ThicknessSigns::add(const std::vector<SliceReading>& readings) {

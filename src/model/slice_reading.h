@@ -43,6 +43,9 @@ struct SliceReading {
 // hold them.
 std::vector<SliceReading> readingsOf(const LocationColumn& column,
                                      ValueSense sense = ValueSense::elevation);
+// The same into readings, whose storage is used again.
+void readingsOf(const LocationColumn& column, ValueSense sense,
+                std::vector<SliceReading>& readings);
 
 // Whether the thicknesses of a run's locations all come out negative, as
 // they do where grids of depths are read as elevations: fed the readings
@@ -50,6 +53,9 @@ std::vector<SliceReading> readingsOf(const LocationColumn& column,
 class ThicknessSigns {
 public:
   void add(const std::vector<SliceReading>& readings);
+  // What other saw, as if its readings were added here: the signs of a run
+  // taken in parts add up to those of the whole.
+  void add(const ThicknessSigns& other);
   // Whether every thickness added is below 0, and there are at least two:
   // a single negative thickness is what one crossing looks like (a column
   // of two slices), not yet a sign that the values run the other way.

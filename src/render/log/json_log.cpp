@@ -19,28 +19,27 @@ std::string spanOr(const std::optional<Span>& span, bool high) {
 class JsonWriter : public LogWriter {
 public:
   JsonWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out),
+      : LogWriter(out),
         project_(project),
         sense_(settings.sense),
         datum_(settings.datum),
         along_(settings.along) {}
 
   void begin(std::size_t count) override;
-  void write(const NamedSite& site, const LocationColumn& column) override;
-  void end() override { out_ << (count_ > 0 ? "\n  ]" : "]") << "\n}\n"; }
+  void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+              std::ostream& out) const override;
+  void end() override { out_ << (written() > 0 ? "\n  ]" : "]") << "\n}\n"; }
 
 private:
   void writeSlice(const LocationColumn& column, const std::vector<SliceReading>& readings,
-                  std::size_t k);
+                  std::size_t k, std::ostream& out) const;
 
-  std::ostream& out_;
   const Project& project_;
   const ValueSense sense_;
   const std::optional<double> datum_;
   const std::vector<Location> along_;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
   std::vector<std::string> sliceColours_;  // "color", likewise
-  std::size_t count_ = 0;
 };
 
 constexpr const char* kSliceIndent = "          ";
@@ -67,48 +66,50 @@ void JsonWriter::begin(std::size_t) {
   out_ << "  \"locations\": [";
 }
 
-void JsonWriter::write(const NamedSite& site, const LocationColumn& column) {
-  out_ << (count_++ > 0 ? ",\n" : "\n") << "    {\n"
+void JsonWriter::record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+                        std::ostream& out) const {
+  out << (index > 0 ? ",\n" : "\n") << "    {\n"
        << "      \"x\": " << jsonNumber(column.at.x) << ",\n"
        << "      \"y\": " << jsonNumber(column.at.y) << ",\n"
        << "      \"status\": " << (isOutside(column) ? "\"outside\"" : "\"ok\"") << ",\n";
   if (column.cell) {
-    out_ << "      \"column\": " << column.cell->column << ",\n"
+    out << "      \"column\": " << column.cell->column << ",\n"
          << "      \"row\": " << column.cell->row << ",\n"
          << "      \"node\": " << column.cell->nodeIndex << ",\n";
   } else {
-    out_ << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
+    out << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
-  out_ << "      \"id\": " << (site.name.empty() ? "null" : jsonText(site.name)) << ",\n";
-  if (site.distance) out_ << "      \"distance\": " << jsonNumber(*site.distance) << ",\n";
+  out << "      \"id\": " << (site.name.empty() ? "null" : jsonText(site.name)) << ",\n";
+  if (site.distance) out << "      \"distance\": " << jsonNumber(*site.distance) << ",\n";
   const int n = project_.sliceCount();
   if (n == 0) {
-    out_ << "      \"slices\": []\n    }";
+    out << "      \"slices\": []\n    }";
     return;
   }
-  out_ << "      \"slices\": [";
+  out << "      \"slices\": [";
   const std::vector<SliceReading> readings = readingsOf(column, sense_);
-  for (std::size_t k = 0; k < readings.size(); ++k) writeSlice(column, readings, k);
-  out_ << "\n      ]\n    }";
+  for (std::size_t k = 0; k < readings.size(); ++k) writeSlice(column, readings, k, out);
+  out << "\n      ]\n    }";
 }
 
 void JsonWriter::writeSlice(const LocationColumn& column,
-                            const std::vector<SliceReading>& readings, std::size_t k) {
+                            const std::vector<SliceReading>& readings, std::size_t k,
+                            std::ostream& out) const {
   const SliceReading& r = readings[k];
   const std::string indent = kSliceIndent;
   // Each slice's cell on its own grid.
   const auto& cell = column.slices[k].cell;
-  out_ << (k > 0 ? ",\n" : "\n") << "        {\n"
+  out << (k > 0 ? ",\n" : "\n") << "        {\n"
        << sliceHeads_[k];
   if (cell) {
-    out_ << indent << "\"column\": " << cell->column << ",\n"
+    out << indent << "\"column\": " << cell->column << ",\n"
          << indent << "\"row\": " << cell->row << ",\n"
          << indent << "\"node\": " << cell->nodeIndex << ",\n";
   } else {
-    out_ << indent << "\"column\": null,\n" << indent << "\"row\": null,\n"
+    out << indent << "\"column\": null,\n" << indent << "\"row\": null,\n"
          << indent << "\"node\": null,\n";
   }
-  out_
+  out
        << indent << "\"value\": " << numberOr(r.value) << ",\n"
        << indent << "\"thickness\": " << numberOr(r.thickness) << ",\n"
        << indent << "\"status\": \"" << statusName(r.status) << "\",\n"

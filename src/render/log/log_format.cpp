@@ -30,7 +30,7 @@ std::string cellNote(const LocationColumn& column, std::size_t k) {
 class TableWriter : public LogWriter {
 public:
   TableWriter(std::ostream& out, const Project& project, ValueSense sense)
-      : out_(out), project_(project), sense_(sense) {}
+      : LogWriter(out), project_(project), sense_(sense) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) {
@@ -38,53 +38,52 @@ public:
       nameWidth_ = std::max(nameWidth_, displayWidth(names_.back()));
     }
   }
-  void write(const NamedSite& site, const LocationColumn& column) override;
+  void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+              std::ostream& out) const override;
   void end() override {}
 
 private:
-  void writeSlices(const LocationColumn& column);
+  void writeSlices(const LocationColumn& column, std::ostream& out) const;
 
-  std::ostream& out_;
   const Project& project_;
   const ValueSense sense_;
   std::vector<std::string> names_;  // each slice's, as the table shows it
   std::size_t nameWidth_ = 4;
-  bool first_ = true;
 };
 
-void TableWriter::write(const NamedSite& site, const LocationColumn& column) {
-  if (!first_) out_ << '\n';
-  first_ = false;
-  out_ << "location ";
+void TableWriter::record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+                         std::ostream& out) const {
+  if (index > 0) out << '\n';
+  out << "location ";
   // A name's control characters written out: none reaches the terminal,
   // and a line break in a well's name cannot forge a heading.
-  if (!site.name.empty()) out_ << terminalText(site.name) << ", ";
-  out_ << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
-  if (site.distance) out_ << ", distance " << shortest(*site.distance);
-  out_ << ": ";
+  if (!site.name.empty()) out << terminalText(site.name) << ", ";
+  out << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
+  if (site.distance) out << ", distance " << shortest(*site.distance);
+  out << ": ";
   // An outside location says so in its heading, naming the first slice
   // whose grid does not hold it; one that no grid holds has no rows.
   const auto outside = std::find_if(column.slices.begin(), column.slices.end(),
                                     [](const SliceAt& s) { return isOutside(s); });
   if (std::all_of(column.slices.begin(), column.slices.end(),
                   [](const SliceAt& s) { return isOutside(s); })) {
-    out_ << "outside the grid\n";
+    out << "outside the grid\n";
     return;
   }
   if (column.cell) {
-    out_ << "column " << column.cell->column << ", row " << column.cell->row << ", node "
+    out << "column " << column.cell->column << ", row " << column.cell->row << ", node "
          << column.cell->nodeIndex;
     if (outside != column.slices.end()) {
-      out_ << "; outside slice " << (outside - column.slices.begin()) << "'s grid";
+      out << "; outside slice " << (outside - column.slices.begin()) << "'s grid";
     }
-    out_ << '\n';
+    out << '\n';
   } else {
-    out_ << "outside slice 0's grid\n";
+    out << "outside slice 0's grid\n";
   }
-  writeSlices(column);
+  writeSlices(column, out);
 }
 
-void TableWriter::writeSlices(const LocationColumn& column) {
+void TableWriter::writeSlices(const LocationColumn& column, std::ostream& out) const {
   const int n = project_.sliceCount();
   const std::vector<SliceReading> readings = readingsOf(column, sense_);
   std::vector<std::string> values, bands, thicknesses;
@@ -100,7 +99,7 @@ void TableWriter::writeSlices(const LocationColumn& column) {
     bandWidth = std::max(bandWidth, displayWidth(bands.back()));
     thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
   }
-  out_ << "slice  " << pad("name", nameWidth_, false) << "  " << pad("value", valueWidth, true)
+  out << "slice  " << pad("name", nameWidth_, false) << "  " << pad("value", valueWidth, true)
        << "  " << pad("band of the nodes", bandWidth, false) << "  "
        << pad("thickness", thicknessWidth, true) << '\n';
   for (int k = 0; k < n; ++k) {
@@ -114,14 +113,14 @@ void TableWriter::writeSlices(const LocationColumn& column) {
     }
     row += cellNote(column, i);
     row.erase(row.find_last_not_of(' ') + 1);
-    out_ << row << '\n';
+    out << row << '\n';
   }
 }
 
 class CsvWriter : public LogWriter {
 public:
   CsvWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out),
+      : LogWriter(out),
         project_(project),
         sense_(settings.sense),
         datum_(settings.datum),
@@ -133,20 +132,19 @@ public:
             "thickness_low,thickness_high,id,depth"
          << (section_ ? ",distance\n" : "\n");
   }
-  void write(const NamedSite& site, const LocationColumn& column) override;
+  void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+              std::ostream& out) const override;
   void end() override {}
 
 private:
-  std::ostream& out_;
   const Project& project_;
   const ValueSense sense_;
   const std::optional<double> datum_;
   const bool section_;
   std::vector<std::string> names_;  // each slice's, as a field
-  std::string where_, line_;        // the record being written: its X and Y, its rows
 };
 
-// A row's fields appended to one line, which the writer keeps from record
+// A row's fields appended to one line, which each thread keeps from record
 // to record: a run of many locations allocates little.
 void appendShortestOr(std::string& line, const std::optional<double>& value) {
   if (value) appendShortest(line, *value);
@@ -169,17 +167,19 @@ void appendSpan(std::string& line, const std::optional<Span>& span) {
   }
 }
 
-void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
+void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn& column,
+                       std::ostream& out) const {
   const int n = project_.sliceCount();
   const std::string id = csvField(site.name);
-  const std::vector<SliceReading> readings = readingsOf(column, sense_);
+  thread_local std::vector<SliceReading> readings;
+  readingsOf(column, sense_, readings);
   // The location's X and Y, at the start of each row.
+  thread_local std::string where_, line;
   where_.clear();
   appendShortest(where_, column.at.x);
   where_ += ',';
   appendShortest(where_, column.at.y);
   where_ += ',';
-  std::string& line = line_;
   line.clear();
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
@@ -219,30 +219,29 @@ void CsvWriter::write(const NamedSite& site, const LocationColumn& column) {
     }
     line += '\n';
   }
-  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 class SvgWriter : public LogWriter {
 public:
   SvgWriter(std::ostream& out, const Project& project, const LogSettings& settings)
-      : out_(out),
+      : LogWriter(out),
         project_(project),
         sense_(settings.sense),
         width_(settings.width),
         height_(settings.height) {}
 
   void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
-  void write(const NamedSite& site, const LocationColumn& column) override {
-    writeSvgPanel(out_, project_, column, panel_++, width_, height_, site.name, sense_);
+  void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+              std::ostream& out) const override {
+    writeSvgPanel(out, project_, column, index, width_, height_, site.name, sense_);
   }
   void end() override { writeSvgEnd(out_); }
 
 private:
-  std::ostream& out_;
   const Project& project_;
   const ValueSense sense_;
   const int width_, height_;
-  std::size_t panel_ = 0;
 };
 
 }  // namespace

@@ -40,18 +40,36 @@ std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::si
                               const std::optional<double>& datum,
                               ValueSense sense = ValueSense::elevation);
 
-// Writes the records of one run in one format: begin once, write once per
-// location in order, end once. The stream's state tells whether the writes
-// went through.
+// Writes the records of one run in one format: begin once, then every
+// location's record in order, end once. A record is made by record, which
+// may run on several threads at once, each writing onto a stream of its
+// own; write puts the next record onto the writer's stream. The stream's
+// state tells whether the writes went through.
 class LogWriter {
 public:
+  explicit LogWriter(std::ostream& out) : out_(out) {}
   virtual ~LogWriter() = default;
   // Opens the output for count locations.
   virtual void begin(std::size_t count) = 0;
-  // The record of the next site and its column.
-  virtual void write(const NamedSite& site, const LocationColumn& column) = 0;
+  // The record of the run's index-th site (from 0) and its column, onto out.
+  virtual void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
+                      std::ostream& out) const = 0;
+  // The record of the next site, onto the writer's stream.
+  void write(const NamedSite& site, const LocationColumn& column) {
+    record(written_++, site, column, out_);
+  }
+  // Counts records that were made apart by record and written onto the
+  // writer's stream in order.
+  void wrote(std::size_t count) { written_ += count; }
   // Closes the output.
   virtual void end() = 0;
+
+protected:
+  std::ostream& out_;
+  std::size_t written() const { return written_; }
+
+private:
+  std::size_t written_ = 0;
 };
 
 // The writer of format onto out, for the slices of project (both must

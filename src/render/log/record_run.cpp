@@ -1,0 +1,84 @@
+#include "render/log/record_run.h"
+
+#include <algorithm>
+#include <streambuf>
+#include <string>
+
+#include "core/ordered_blocks.h"
+
+namespace borehole {
+namespace {
+
+// A stream buffer that appends to a string: a block's records, kept until
+// its turn to be written.
+class StringSink : public std::streambuf {
+public:
+  std::string text;
+
+protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+// One block's records and what they saw.
+struct Slot {
+  StringSink sink;
+  std::vector<std::size_t> outside;  // of the block's locations, the first said
+  std::size_t outsideCount = 0;
+  ThicknessSigns signs;
+};
+
+// Locations per block: about 8000 slices' records, whatever the slices.
+std::size_t blockSizeFor(std::size_t slices) {
+  return std::max<std::size_t>(64, 8192 / std::max<std::size_t>(slices, 1));
+}
+
+}  // namespace
+
+RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                         const RecordRun& run) {
+  const unsigned threads = recordThreads();
+  std::vector<Slot> slots(slotCount(threads));
+  RecordTally tally;
+  std::size_t said = 0;
+  auto fill = [&](const Block& block) {
+    Slot& slot = slots[block.slot];
+    slot.sink.text.clear();
+    slot.outside.clear();
+    slot.outsideCount = 0;
+    slot.signs = ThicknessSigns();
+    std::ostream text(&slot.sink);
+    thread_local LocationColumn column;
+    thread_local std::vector<SliceReading> readings;
+    for (std::size_t i = block.first; i < block.last; ++i) {
+      borehole.columnAt(run.locationAt(i), column);
+      writer.record(i, run.siteAt(i), column, text);
+      if (isOutside(column) && slot.outsideCount++ < run.said) slot.outside.push_back(i);
+      if (run.signs && !slot.signs.settled()) {
+        readingsOf(column, ValueSense::elevation, readings);
+        slot.signs.add(readings);
+      }
+    }
+  };
+  auto hand = [&](const Block& block) {
+    Slot& slot = slots[block.slot];
+    for (const std::size_t i : slot.outside) {
+      if (said++ < run.said) run.sayOutside(i);
+    }
+    tally.outside += slot.outsideCount;
+    tally.signs.add(slot.signs);
+    out.write(slot.sink.text.data(), static_cast<std::streamsize>(slot.sink.text.size()));
+    writer.wrote(block.last - block.first);
+    return static_cast<bool>(out);
+  };
+  orderedBlocks(run.count, blockSizeFor(borehole.slices.size()), threads, fill, hand);
+  return tally;
+}
+
+}  // namespace borehole

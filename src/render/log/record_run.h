@@ -1,0 +1,44 @@
+// The records of a run of many locations, made on every core: the columns
+// are read and formatted block by block on a few threads, and the blocks
+// written in order, so that the output is the one a single thread writes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "model/column.h"
+#include "model/slice_reading.h"
+#include "render/log/log_format.h"
+#include "sites/locations.h"
+
+namespace borehole {
+
+// What a run of records saw besides its records, up to the block whose
+// write failed, that block included.
+struct RecordTally {
+  std::size_t outside = 0;  // the locations some grid does not hold
+  ThicknessSigns signs;  // every location's thicknesses read as elevations, when asked
+};
+
+// What the records of a run are made of: count locations, location i at
+// locationAt(i) with what its record names in siteAt(i), their columns read
+// from borehole. Both functions are called from several threads at once.
+struct RecordRun {
+  std::size_t count = 0;
+  std::function<Location(std::size_t)> locationAt;
+  std::function<NamedSite(std::size_t)> siteAt;
+  bool signs = false;     // tally the thickness signs (RecordTally::signs)
+  // Called with each of the first said locations that some grid does not
+  // hold, in order, on the calling thread, before their records are written.
+  std::function<void(std::size_t)> sayOutside;
+  std::size_t said = 0;
+};
+
+// Writes the run's records through writer, in order, after its begin and
+// before its end, until a write fails (the writer's stream tells).
+RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                         const RecordRun& run);
+
+}  // namespace borehole
