@@ -23,10 +23,12 @@ namespace {
 // no geotransform when gt is null.
 template <class Value>
 void writeTiff(const std::string& path, int width, int height, const double* gt, Value value,
-               GDALDataType type = GDT_Float64, const double* noData = nullptr) {
+               GDALDataType type = GDT_Float64, const double* noData = nullptr,
+               std::vector<const char*> options = {}) {
   GDALAllRegister();
-  GDALDatasetH ds =
-      GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), width, height, 1, type, nullptr);
+  options.push_back(nullptr);
+  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), width, height, 1,
+                               type, const_cast<char**>(options.data()));
   ASSERT_NE(ds, nullptr);
   if (gt) GDALSetGeoTransform(ds, const_cast<double*>(gt));
   GDALRasterBandH band = GDALGetRasterBand(ds, 1);
@@ -113,25 +115,67 @@ TEST(GdalRaster, PresentsRowsFromTheLowestYAndColumnsFromTheLowestX) {
 }
 
 TEST(GdalRaster, ReadsScatteredNodesOfWideRowsInEitherDirection) {
-  // 5000 x 3 pixels; reads group nodes at most 16 apart, up to 4096 wide.
+  // 5000 pixels wide, stored a line to a strip (read a strip at a time), or
+  // 300 lines to one compressed strip, too large a block to read whole:
+  // then reads group nodes at most 16 apart, up to 4096 wide.
   const int width = 5000;
   std::vector<int32_t> nodes;
   for (int32_t j = 0; j < width; j += 10) nodes.push_back(j);           // row 0, all 10 apart
   for (int32_t j : {0, 16, 33, 34, 4999}) nodes.push_back(width + j);   // row 1, gaps 16, 17
   nodes.push_back(2 * width + 4999);                                      // row 2, the last
-  for (const double sign : {1.0, -1.0}) {
-    SCOPED_TRACE(sign);
-    const double gt[6] = {sign > 0 ? 0 : 5000.0, sign, 0, 3, 0, -1};
+  for (const int height : {3, 300}) {
+    for (const double sign : {1.0, -1.0}) {
+      SCOPED_TRACE(std::to_string(height) + " lines, sign " + std::to_string(sign));
+      const double gt[6] = {sign > 0 ? 0 : 5000.0, sign, 0, 3, 0, -1};
+      TempFile file("", ".tif");
+      writeTiff(file.path(), width, height, gt, [](int p, int l) { return l * 10000 + p; },
+                GDT_Float32, nullptr,
+                {height == 3 ? "BLOCKYSIZE=1" : "BLOCKYSIZE=300", "COMPRESS=DEFLATE"});
+      const auto grid = openGdalRaster(file.path(), false).raster;
+      ASSERT_NE(grid, nullptr);
+      const auto values = valuesOf(*grid, nodes);
+      ASSERT_EQ(values.size(), nodes.size());
+      for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const int32_t row = nodes[k] / width, column = nodes[k] % width;
+        const int32_t pixel = sign > 0 ? column : width - 1 - column;
+        EXPECT_EQ(values[k], (height - 1 - row) * 10000 + pixel) << "node " << nodes[k];
+      }
+    }
+  }
+}
+
+TEST(GdalRaster, ReadsTiledRastersABlockAtATimeInEveryOrientation) {
+  // 50 x 40 pixels in tiles of 16 x 16, the last column and row of tiles
+  // cut short; the file's pixel p of line l holds l * 100 + p.
+  const struct {
+    const char* what;
+    double gt[6];
+    bool flipX, flipY;  // whether node columns and rows run against pixels and lines
+  } cases[] = {
+      {"north up", {0, 1, 0, 40, 0, -1}, false, true},
+      {"south up", {0, 1, 0, 0, 0, 1}, false, false},
+      {"north up, pixel 0 in the east", {50, -1, 0, 40, 0, -1}, true, true},
+  };
+  // Every node; every 7th; the last node of the grid alone.
+  std::vector<std::vector<int32_t>> lists(3);
+  for (int32_t k = 0; k < 2000; ++k) lists[0].push_back(k);
+  for (int32_t k = 3; k < 2000; k += 7) lists[1].push_back(k);
+  lists[2] = {1999};
+  for (const auto& c : cases) {
     TempFile file("", ".tif");
-    writeTiff(file.path(), width, 3, gt, [](int p, int l) { return l * 10000 + p; });
+    writeTiff(file.path(), 50, 40, c.gt, [](int p, int l) { return l * 100 + p; }, GDT_Float64,
+              nullptr, {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16"});
     const auto grid = openGdalRaster(file.path(), false).raster;
     ASSERT_NE(grid, nullptr);
-    const auto values = valuesOf(*grid, nodes);
-    ASSERT_EQ(values.size(), nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-      const int32_t row = nodes[k] / width, column = nodes[k] % width;
-      const int32_t pixel = sign > 0 ? column : width - 1 - column;
-      EXPECT_EQ(values[k], (2 - row) * 10000 + pixel) << "node " << nodes[k];
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+      SCOPED_TRACE(std::string(c.what) + ", list " + std::to_string(n));
+      const auto values = valuesOf(*grid, lists[n]);
+      ASSERT_EQ(values.size(), lists[n].size());
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        const int32_t row = lists[n][k] / 50, column = lists[n][k] % 50;
+        const int32_t pixel = c.flipX ? 49 - column : column, line = c.flipY ? 39 - row : row;
+        ASSERT_EQ(values[k], line * 100 + pixel) << "node " << lists[n][k];
+      }
     }
   }
 }

@@ -23,6 +23,9 @@ namespace {
 // Nodes of a row this close share one read; a read spans at most kRun pixels.
 constexpr int32_t kGap = 16;
 constexpr int32_t kRun = 4096;
+// A band whose blocks hold at most this many pixels is read a block at a
+// time; larger blocks (a raster stored whole) are read in runs of a row.
+constexpr int64_t kMostBlockPixels = int64_t{1} << 20;
 
 // The most of GDAL's message a refusal quotes.
 constexpr std::size_t kReasonBytes = 240;
@@ -165,24 +168,13 @@ public:
     // A driver may open what its file names only when pixels are read (as a
     // VRT opens its sources).
     NoNetwork lock(network_);
-    out.clear();
-    out.reserve(nodes.size());
-    const int32_t ncols = lattice_.ncols;
-    std::size_t k = 0;
-    while (k < nodes.size()) {
-      const int32_t row = nodes[k] / ncols, firstCol = nodes[k] % ncols;
-      std::size_t last = k;
-      while (last + 1 < nodes.size() && nodes[last + 1] / ncols == row &&
-             nodes[last + 1] - nodes[last] <= kGap && nodes[last + 1] % ncols - firstCol < kRun) {
-        ++last;
-      }
-      const int32_t lastCol = nodes[last] % ncols;
-      readRow(row, firstCol, lastCol);
-      for (; k <= last; ++k) {
-        const int32_t col = nodes[k] % ncols;
-        const auto at = static_cast<std::size_t>(flipX_ ? lastCol - col : col - firstCol);
-        out.push_back({room_[at], true, -1});
-      }
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(band_, &blockWidth, &blockHeight);
+    if (blockWidth > 0 && blockHeight > 0 &&
+        int64_t{blockWidth} * blockHeight <= kMostBlockPixels) {
+      readByBlocks(nodes, out, blockWidth, blockHeight);
+    } else {
+      readByRuns(nodes, out);
     }
   }
 
@@ -272,18 +264,77 @@ private:
     if (float32_) noDataFloat_ = static_cast<float>(noData_);
   }
 
-  // Pixels of node row row, columns firstCol ... lastCol, into room_ in the
-  // file's own order.
-  void readRow(int32_t row, int32_t firstCol, int32_t lastCol) {
-    const int count = lastCol - firstCol + 1;
-    const int line = flipY_ ? lattice_.nrows - 1 - row : row;
-    const int pixel = flipX_ ? lattice_.ncols - 1 - lastCol : firstCol;
-    room_.resize(static_cast<std::size_t>(count));
-    if (GDALRasterIO(band_, GF_Read, pixel, line, count, 1, room_.data(), count, 1,
+  int lineOf(int32_t row) const { return flipY_ ? lattice_.nrows - 1 - row : row; }
+  int pixelOf(int32_t col) const { return flipX_ ? lattice_.ncols - 1 - col : col; }
+
+  // Each block of the band that holds a wanted pixel read once, whole, as
+  // the band stores it: the nodes are taken a row of blocks at a time (their
+  // lines lie together, as their rows do), ordered by block within it.
+  void readByBlocks(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out,
+                    int blockWidth, int blockHeight) {
+    out.assign(nodes.size(), NodeValue{});
+    const int32_t ncols = lattice_.ncols;
+    std::vector<std::pair<int, std::size_t>> order;  // block column, node entry
+    std::size_t k = 0;
+    while (k < nodes.size()) {
+      const int blockRow = lineOf(nodes[k] / ncols) / blockHeight;
+      order.clear();
+      for (; k < nodes.size() && lineOf(nodes[k] / ncols) / blockHeight == blockRow; ++k) {
+        order.emplace_back(pixelOf(nodes[k] % ncols) / blockWidth, k);
+      }
+      std::sort(order.begin(), order.end());
+      const int line0 = blockRow * blockHeight;
+      const int height = std::min(blockHeight, lattice_.nrows - line0);
+      for (std::size_t i = 0; i < order.size();) {
+        const int pixel0 = order[i].first * blockWidth;
+        const int width = std::min(blockWidth, lattice_.ncols - pixel0);
+        readWindow(pixel0, line0, width, height);
+        for (; i < order.size() && order[i].first * blockWidth == pixel0; ++i) {
+          const int32_t node = nodes[order[i].second];
+          const auto at = static_cast<std::size_t>(lineOf(node / ncols) - line0) *
+                              static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(pixelOf(node % ncols) - pixel0);
+          out[order[i].second].value = room_[at];
+        }
+      }
+    }
+  }
+
+  // Runs of nearby nodes of a row read together.
+  void readByRuns(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) {
+    out.clear();
+    out.reserve(nodes.size());
+    const int32_t ncols = lattice_.ncols;
+    std::size_t k = 0;
+    while (k < nodes.size()) {
+      const int32_t row = nodes[k] / ncols, firstCol = nodes[k] % ncols;
+      std::size_t last = k;
+      while (last + 1 < nodes.size() && nodes[last + 1] / ncols == row &&
+             nodes[last + 1] - nodes[last] <= kGap && nodes[last + 1] % ncols - firstCol < kRun) {
+        ++last;
+      }
+      const int32_t lastCol = nodes[last] % ncols;
+      readWindow(flipX_ ? lattice_.ncols - 1 - lastCol : firstCol, lineOf(row),
+                 lastCol - firstCol + 1, 1);
+      for (; k <= last; ++k) {
+        const int32_t col = nodes[k] % ncols;
+        const auto at = static_cast<std::size_t>(flipX_ ? lastCol - col : col - firstCol);
+        out.push_back({room_[at], true, -1});
+      }
+    }
+  }
+
+  // The pixels of lines line ... line + height - 1, pixels pixel ... pixel +
+  // width - 1, into room_ line by line in the file's own order.
+  void readWindow(int pixel, int line, int width, int height) {
+    room_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (GDALRasterIO(band_, GF_Read, pixel, line, width, height, room_.data(), width, height,
                      GDT_Float64, 0, 0) != CE_None) {
+      const std::string lines =
+          height == 1 ? "line " + std::to_string(line)
+                      : "lines " + std::to_string(line) + " to " + std::to_string(line + height - 1);
       refuse("GDAL cannot read pixels " + std::to_string(pixel) + " to " +
-             std::to_string(pixel + count - 1) + " of line " + std::to_string(line) + ": " +
-             QuietGdal::reason());
+             std::to_string(pixel + width - 1) + " of " + lines + ": " + QuietGdal::reason());
     }
   }
 
