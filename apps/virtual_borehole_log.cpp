@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,13 +309,16 @@ SiteList givenSites(const Options& options) {
 }
 
 // Every slice's grid read once for count locations, the warnings of the
-// reading said.
+// reading said, except those in said (when given), to which they are added.
 Borehole readStack(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt,
-                   const Options& options) {
+                   const Options& options, std::set<std::string>* said = nullptr) {
   Borehole borehole =
       readGrids(project, count, locationAt, options.method, options.allowNetwork);
-  for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
+  for (const InputWarning& warning : borehole.warnings) {
+    const std::string text = warning.text();
+    if (said == nullptr || said->insert(text).second) report("warning: " + text);
+  }
   return borehole;
 }
 
@@ -401,6 +405,20 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
 // line, so that neither memory nor standard error grows with them.
 constexpr std::size_t kOutsideSaid = 20;
 
+// The locations of a run taken at a time: each part's grids are read at
+// its own nodes, so that the values held follow the part, not the run. A
+// location takes up to four nodes, each held in every slice (its value and
+// whether it is blank), once per lattice (its number, whether the method
+// uses it, its index entry) and once while a grid is read. An SVG, whose
+// picture begins with its panel count, and runs of few locations, are
+// taken whole.
+std::size_t sitesPerPart(const Project& project, LogFormat format, std::size_t sites) {
+  constexpr std::size_t kPartBytes = std::size_t{12} << 20;
+  if (format == LogFormat::svg) return std::max<std::size_t>(sites, 1);
+  const std::size_t perSite = 4 * (9 * static_cast<std::size_t>(project.sliceCount()) + 37);
+  return std::max<std::size_t>(std::size_t{1} << 16, kPartBytes / perSite);
+}
+
 // Refuses, before anything is read from it, an output that would replace
 // one of the run's own inputs: the project file, the list, or (once the
 // project is read, project given) a slice's grid.
@@ -449,31 +467,40 @@ int run(const Options& options) {
     sites.beginOrigin(options.projectPath);
     sites.add(project.location.x, project.location.y, {}, 0);
   }
-  const Borehole borehole = readStack(
-      project, sites.size(), [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; },
-      options);
-
   // Each location's column is made as its record is written, on every
-  // core; one outside a grid is said, and fails the run.
+  // core; one outside a grid is said, and fails the run. Many locations
+  // are taken in parts, each with its own reading of the grids.
   std::ostream& out = output->stream();
   const auto writer = makeLogWriter(options.format, out, project, options.settings);
   writer->begin(sites.size());
   DepthHint hint(options.settings.sense);
-  RecordRun records;
-  records.count = sites.size();
-  records.locationAt = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
-  records.siteAt = [&sites](std::size_t i) { return sites.named(i); };
-  records.signs = hint.wanted();
-  records.said = kOutsideSaid;
-  records.sayOutside = [&](std::size_t i) {
-    const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
-    for (const std::string& message : borehole.outsideMessages(column, project)) {
-      report(InputError(sites.origin(i), sites[i].line, message).what());
-    }
-  };
-  const RecordTally tally = writeRecords(*writer, out, borehole, records);
-  hint.add(tally.signs);
-  const std::size_t outside = tally.outside;
+  std::size_t outside = 0;
+  std::set<std::string> warned;
+  const std::size_t part = sitesPerPart(project, options.format, sites.size());
+  // The grids are read once at least, for what they refuse.
+  for (std::size_t first = 0; first == 0 || (first < sites.size() && out); first += part) {
+    const std::size_t count = std::min(part, sites.size() - first);
+    const Borehole borehole = readStack(
+        project, count,
+        [&sites, first](std::size_t i) { return Location{sites[first + i].x, sites[first + i].y}; },
+        options, &warned);
+    RecordRun records;
+    records.first = first;
+    records.count = count;
+    records.locationAt = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
+    records.siteAt = [&sites](std::size_t i) { return sites.named(i); };
+    records.signs = hint.wanted();
+    records.said = outside < kOutsideSaid ? kOutsideSaid - outside : 0;
+    records.sayOutside = [&](std::size_t i) {
+      const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
+      for (const std::string& message : borehole.outsideMessages(column, project)) {
+        report(InputError(sites.origin(i), sites[i].line, message).what());
+      }
+    };
+    const RecordTally tally = writeRecords(*writer, out, borehole, records);
+    hint.add(tally.signs);
+    outside += tally.outside;
+  }
   writer->end();
   output->commit();
   if (outside > kOutsideSaid) {

@@ -86,6 +86,12 @@ const char* const* allowedDrivers() {
   static std::once_flag once;
   std::call_once(once, [] {
     GDALAllRegister();
+    // Each block is read once, whole, and its wanted pixels taken at once:
+    // a cache of a few blocks is all a read needs, and memory stays small
+    // however many blocks a run reads. A cache size the user sets is kept.
+    if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) {
+      GDALSetCacheMax64(int64_t{8} << 20);
+    }
     for (const char* name : {"GTiff", "AAIGrid", "netCDF"}) {
       if (GDALGetDriverByName(name)) names.push_back(name);
     }

@@ -56,7 +56,7 @@ RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& b
     std::ostream text(&slot.sink);
     thread_local LocationColumn column;
     thread_local std::vector<SliceReading> readings;
-    for (std::size_t i = block.first; i < block.last; ++i) {
+    for (std::size_t i = run.first + block.first; i < run.first + block.last; ++i) {
       borehole.columnAt(run.locationAt(i), column);
       writer.record(i, run.siteAt(i), column, text);
       if (isOutside(column) && slot.outsideCount++ < run.said) slot.outside.push_back(i);

@@ -22,10 +22,12 @@ struct RecordTally {
   ThicknessSigns signs;  // every location's thicknesses read as elevations, when asked
 };
 
-// What the records of a run are made of: count locations, location i at
+// What the records of a run are made of: count locations from the run's
+// first-th (records first ... first + count - 1 of the run), location i at
 // locationAt(i) with what its record names in siteAt(i), their columns read
 // from borehole. Both functions are called from several threads at once.
 struct RecordRun {
+  std::size_t first = 0;
   std::size_t count = 0;
   std::function<Location(std::size_t)> locationAt;
   std::function<NamedSite(std::size_t)> siteAt;
