@@ -138,6 +138,8 @@ TEST(MapFrame, TheRampRunsThroughItsStopsFromTheLowestValueToTheHighest) {
       // second: 60 + 0.4 * 90 = 96, 160 + 0.4 * 40 = 176.
       {12.5, {40, 105, 180}}, {62.5, {155, 190, 70}}, {87.5, {200, 130, 50}},
       {10, {40, 96, 176}},
+      // Rounded to the nearest: 60 + 0.04 * 90 = 63.6, 160 + 0.04 * 40 = 161.6.
+      {1, {40, 64, 162}},
   };
   const MapRamp ramp{0, 100};
   for (const Case& c : cases) {

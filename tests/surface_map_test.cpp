@@ -10,11 +10,12 @@
 namespace borehole {
 namespace {
 
-// 3 x 2 nodes: node 2 holds a value beyond any double, node 4 the Surfer
+// 3 x 2 nodes: node 2 holds a value below any double (which the Surfer
+// blank rule, values from 1.70141e38 up, does not take), node 4 the Surfer
 // blank, node 3 a word.
 const char kGrid[] =
     "DSAA\n3 2\n0 20\n0 10\n1 6\n"
-    "1 2 1e999\n"
+    "1 2 -1e999\n"
     "nan 1.70141e38 6\n";
 
 // Slice 0 reads path; slice 1 names no file, which the map never opens.
@@ -46,7 +47,7 @@ TEST(SurfaceMap, ReadsSlice0AtTheNodesAskedForOnceItsLatticeIsKnown) {
   EXPECT_EQ(surface.values[0], 1);
   EXPECT_EQ(surface.values[2], 0);  // the word reads 0, shown as it is
   EXPECT_EQ(surface.values[4], 6);
-  // A value beyond any double is shown as blank, not refused.
+  // A value below any double is shown as blank, not refused.
   EXPECT_EQ(surface.blank, (std::vector<uint8_t>{0, 1, 0, 1, 0}));
   EXPECT_EQ(surface.entryOf(4), 3);
   EXPECT_EQ(surface.entryOf(1), -1);
