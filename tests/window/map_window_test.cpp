@@ -94,6 +94,21 @@ TEST(MapWindow, ShowsTheSurfaceOnTheRampBesideTheColumnWindow) {
   EXPECT_EQ(waitForExit(viewer, 20), 0);
 }
 
+// As the column window's: another X client destroying the map window (as
+// `xdotool windowclose` does) ends the viewer.
+TEST(MapWindow, DestroyedByAnotherClientEndsTheViewerWithStatus0) {
+  const Grids grids;
+  const TempFile project(grids.project("260", "190"), ".prj");
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"--map", project.path()});
+  const Window map = x.findWindow("Virtual Borehole map: 260, 190", 20);
+  ASSERT_NE(map, static_cast<Window>(None));
+  ASSERT_TRUE(mapDrawn(x.waitFor(map, 20, mapDrawn)));
+  XDestroyWindow(x.display(), map);
+  XSync(x.display(), False);
+  EXPECT_EQ(waitForExit(viewer, 5), 0);
+}
+
 // A click at (380.5, 100.5), under pixel (390, 329); Left then leads one
 // node (120) west, to (260.5, 100.5). Each time the column window shows
 // what a viewer started there shows, and the map's title names the place.
