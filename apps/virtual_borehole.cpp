@@ -1,6 +1,7 @@
-// virtual-borehole [--allow-network] [--values elevation|depth] PROJECT_FILE:
-// reads the project and its grids and shows the column at the project's
-// location in a window.
+// virtual-borehole [--allow-network] [--map] [--values elevation|depth]
+// PROJECT_FILE: reads the project and its grids and shows the column at the
+// project's location in a window, and with --map slice 0's surface in a
+// second window, where a click moves the location.
 #include <GL/glut.h>
 
 #include <cstdio>
@@ -15,11 +16,15 @@
 #include "core/lattice.h"
 #include "core/text_format.h"
 #include "frame/frame.h"
+#include "frame/map_frame.h"
+#include "grid/read_buffers.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
+#include "model/surface_map.h"
 #include "model/value_sense.h"
 #include "project/project.h"
 #include "render/gl/borehole_gl.h"
+#include "render/gl/map_gl.h"
 
 #include "progress_line.h"
 
@@ -28,11 +33,13 @@ namespace {
 using namespace borehole;
 
 const char kUsage[] =
-    "usage: virtual-borehole [--allow-network] [--values elevation|depth] PROJECT_FILE\n"
+    "usage: virtual-borehole [--allow-network] [--map] [--values elevation|depth] PROJECT_FILE\n"
     "\n"
     "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
     "location: the project file lists the slices (a grid, a name and a colour\n"
-    "each), then location X, location Y and the vertical scale. Closing the\n"
+    "each), then location X, location Y and the vertical scale. The arrow keys\n"
+    "move the location by one node of the first slice's grid, PageUp and\n"
+    "PageDown halve and double the vertical scale; q, Escape or closing a\n"
     "window ends the program. Options after PROJECT_FILE go to the window\n"
     "toolkit (-display, -geometry, ...).\n"
     "\n"
@@ -40,6 +47,10 @@ const char kUsage[] =
     "                   (/vsicurl/, /vsis3/, ...), for grids kept on web or\n"
     "                   object storage; without it only local files are read,\n"
     "                   and GDAL makes no request\n"
+    "  --map            also show the first slice's surface from above in a\n"
+    "                   window of its own, the location marked with a cross;\n"
+    "                   a left click there moves the location to the point\n"
+    "                   under the pointer\n"
     "  --values WORD    elevation (the default): the grids hold values that\n"
     "                   grow upward; depth: they hold depths that grow\n"
     "                   downward, and the column is drawn down from the first\n"
@@ -55,10 +66,11 @@ void report(const char* kind, const std::string& message) {
 struct Arguments {
   int projectAt = 1;
   bool network = false;
+  bool map = false;
   ValueSense sense = ValueSense::elevation;
 };
 
-// The options before PROJECT_FILE, in any order: --allow-network and
+// The options before PROJECT_FILE, in any order: --allow-network, --map and
 // --values WORD (or --values=WORD). Returns none after a word --values does
 // not know, said on standard error with the usage.
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -68,6 +80,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     std::string_view word;
     if (arg == "--allow-network") {
       arguments.network = true;
+      continue;
+    }
+    if (arg == "--map") {
+      arguments.map = true;
       continue;
     }
     if (arg == "--values") {
@@ -177,9 +193,38 @@ std::optional<std::vector<double>> columnForMove(const Project& project, bool ne
   }
 }
 
-// The window of the column, as the toolkit shows it until it is closed or
-// q or Escape is pressed.
-void showWindow(int& argc, char** argv, const GridLattice& grid, ColumnAt columnAt) {
+// The map of slice 0's surface: its grid read once, at the nodes the
+// window's pixels show.
+struct Map {
+  MapPixels pixels;
+  MapPicture picture;
+};
+
+Map readMap(const Project& project, bool network) {
+  ReadBuffers buffers;
+  buffers.network = network;
+  MapPixels pixels;
+  const SurfaceNodes surface = readSurface(
+      project,
+      [&pixels](const GridLattice& lattice) {
+        pixels = mapPixels(lattice);
+        return pixels.wanted();
+      },
+      buffers);
+  MapPicture picture = layoutMap(pixels, surface);
+  return {std::move(pixels), std::move(picture)};
+}
+
+void sayClickOutside(const Project& project, Location at, Location stays) {
+  report("", "the point " + pointText(at) + " under the pointer lies outside the grid of " +
+                 sliceName(project, 0) + " (" + project.slice(0).gridPath +
+                 "); the location stays at " + pointText(stays));
+}
+
+// The window of the column, and the map's beside it when there is one, as
+// the toolkit shows them until one is closed or q or Escape is pressed.
+void showWindows(int& argc, char** argv, const GridLattice& grid, ColumnAt columnAt,
+                 std::optional<Map> map, const Project& project) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
   glutInitWindowSize(200, 800);
@@ -193,14 +238,20 @@ void showWindow(int& argc, char** argv, const GridLattice& grid, ColumnAt column
   // window before the first display, so this one is replaced at once; the
   // drawing relies on the viewport being the whole window.
   glViewport(0, 0, 400, 800);
+  if (map) {
+    // 20 pixels right of the column window's right edge.
+    showMap(std::move(map->pixels), std::move(map->picture), 320, 150,
+            [&project](Location at, Location stays) { sayClickOutside(project, at, stays); });
+  }
   glutMainLoop();
 }
 
-// The project and slice 0's lattice, once the window's state holds the
-// column at the project's location.
+// The project, slice 0's lattice and the map when asked for, once the
+// window's state holds the column at the project's location.
 struct Start {
   Project project;
   GridLattice grid;
+  std::optional<Map> map;
 };
 
 // Reads the project at path and fills the window's state; none after an
@@ -212,7 +263,9 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
     const WindowColumn start = readColumn(project, project.location, arguments.network);
     fillBoreholeState(project, start.column.zValues(), arguments.sense);
     warnOfThePicture(project, start.column, arguments.sense);
-    return Start{std::move(project), start.grid};
+    std::optional<Map> map;
+    if (arguments.map) map = readMap(project, arguments.network);
+    return Start{std::move(project), start.grid, std::move(map)};
   } catch (const InputError& e) {
     report("", e.what());
     return std::nullopt;
@@ -224,10 +277,13 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
 int main(int argc, char** argv) {
   const std::optional<Arguments> arguments = parseArguments(argc, argv);
   if (const auto status = answerArguments(argc, argv, arguments)) return *status;
-  const std::optional<Start> start = startAt(argv[arguments->projectAt], *arguments);
+  std::optional<Start> start = startAt(argv[arguments->projectAt], *arguments);
   if (!start) return 1;
-  showWindow(argc, argv, start->grid, [&start, &arguments](Location at) {
-    return columnForMove(start->project, arguments->network, arguments->sense, at);
-  });
+  showWindows(
+      argc, argv, start->grid,
+      [&start, &arguments](Location at) {
+        return columnForMove(start->project, arguments->network, arguments->sense, at);
+      },
+      std::move(start->map), start->project);
   return 0;
 }

@@ -1,28 +1,95 @@
-// window_snapshot VIEWER PROJECT OUT.ppm: opens the viewer on a screenless X
-// server and writes its window as the window test sees it.
+// window_snapshot [--map] VIEWER PROJECT OUT.ppm: opens the viewer on a
+// screenless X server and writes its window as the window test sees it;
+// with --map, the column window and the map window side by side, as they
+// stand on the screen, on white.
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "x_session.h"
 
-int main(int argc, char** argv) {
-  using namespace borehole;
-  if (argc != 4) {
-    std::fputs("usage: window_snapshot VIEWER PROJECT OUT.ppm\n", stderr);
-    return 2;
-  }
-  XSession x;
-  x.launch(argv[1], {argv[2]});
-  const Window w = x.findWindow("Virtual Borehole", 20);
+namespace {
+
+using namespace borehole;
+
+// The window titled title once something is drawn in it; an image of no
+// pixels when none comes.
+Image drawnWindow(XSession& x, const std::string& title) {
+  const Window w = x.findWindow(title, 20);
   if (w == None) {
-    std::fputs("window_snapshot: no window titled Virtual Borehole\n", stderr);
-    return 1;
+    std::fprintf(stderr, "window_snapshot: no window titled %s\n", title.c_str());
+    return {};
   }
   // The first frames may still be black: wait for something drawn.
-  const Image image = x.waitFor(w, 20, [](const Image& i) {
+  return x.waitFor(w, 20, [](const Image& i) {
     for (const Rgb& p : i.pixels) {
       if (!(p == Rgb{0, 0, 0})) return true;
     }
     return false;
   });
-  return image.savePpm(argv[3]) ? 0 : 1;
+}
+
+// The window whose title begins with prefix.
+std::string titleStartingWith(XSession& x, const std::string& prefix) {
+  for (double waited = 0; waited <= 20; waited += 0.05) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::string found;
+    if (XQueryTree(x.display(), DefaultRootWindow(x.display()), &root, &parent, &children,
+                   &count)) {
+      for (unsigned int i = 0; i < count && found.empty(); ++i) {
+        char* name = nullptr;
+        if (XFetchName(x.display(), children[i], &name) && name != nullptr) {
+          if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0) found = name;
+          XFree(name);
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (!found.empty()) return found;
+    sleepSeconds(0.05);
+  }
+  return prefix;
+}
+
+// The two windows' pictures where they stand, left to right, a gap between.
+Image sideBySide(const Image& left, const Image& right, int gap) {
+  Image both;
+  both.width = left.width + gap + right.width;
+  both.height = left.height > right.height ? left.height : right.height;
+  both.pixels.assign(static_cast<std::size_t>(both.width) * static_cast<std::size_t>(both.height),
+                     Rgb{255, 255, 255});
+  auto put = [&both](const Image& image, int x0) {
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        both.pixels[static_cast<std::size_t>(y * both.width + x0 + x)] = image.at(x, y);
+      }
+    }
+  };
+  put(left, 0);
+  put(right, left.width + gap);
+  return both;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool map = argc == 5 && std::strcmp(argv[1], "--map") == 0;
+  if (argc != 4 && !map) {
+    std::fputs("usage: window_snapshot [--map] VIEWER PROJECT OUT.ppm\n", stderr);
+    return 2;
+  }
+  char** args = argv + (map ? 2 : 1);
+  XSession x;
+  if (!map) {
+    x.launch(args[0], {args[1]});
+    const Image image = drawnWindow(x, "Virtual Borehole");
+    return image.width > 0 && image.savePpm(args[2]) ? 0 : 1;
+  }
+  x.launch(args[0], {"--map", args[1]});
+  const Image column = drawnWindow(x, "Virtual Borehole");
+  const Image surface = drawnWindow(x, titleStartingWith(x, "Virtual Borehole map: "));
+  if (column.width == 0 || surface.width == 0) return 1;
+  // The map window stands 20 pixels right of the column window.
+  return sideBySide(column, surface, 20).savePpm(args[2]) ? 0 : 1;
 }

@@ -17,6 +17,14 @@ const Rgb kBand1{0, 255, 254};
 const Rgb kBlack{0, 0, 0};
 const Rgb kWhite{255, 255, 255};
 
+// The number of pixels in which two pictures differ; -1 when their sizes do.
+inline int differingPixels(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int count = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] == b.pixels[i] ? 0 : 1;
+  return count;
+}
+
 // Drawing coordinates to the pixel of a picture of the given size.
 inline int px(double x, int width) { return static_cast<int>((x + 1) / 2 * width); }
 inline int py(double y, int height) { return static_cast<int>((1 - y) / 2 * height); }

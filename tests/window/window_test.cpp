@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/temp_file.h"
+#include "fresh_viewer.h"
 #include "window_picture.h"
 #include "x_session.h"
 
@@ -159,46 +160,6 @@ std::string columnProject(const std::string& x, const std::string& y, const std:
          x + "\n" + y + "\n" + scale + "\n";
 }
 
-// Whether the picture is the whole first one, the column drawn.
-bool drawn(const Image& image) {
-  return image.width == 200 && image.height == 800 &&
-         std::any_of(image.pixels.begin(), image.pixels.end(),
-                     [](const Rgb& p) { return p == kWhite; });
-}
-
-// What a fresh viewer shows of project, on a server of its own.
-Image freshPicture(const std::string& project) {
-  const TempFile file(project, ".prj");
-  XSession x;
-  x.launch(BOREHOLE_VIEWER, {file.path()});
-  const Window w = x.findWindow("Virtual Borehole", 20);
-  if (w == None) return {};
-  return x.waitFor(w, 20, drawn);
-}
-
-// Sends the key a user would press to the window.
-void press(XSession& x, Window w, KeySym key) {
-  XEvent event{};
-  event.xkey.display = x.display();
-  event.xkey.window = w;
-  event.xkey.root = DefaultRootWindow(x.display());
-  event.xkey.same_screen = True;
-  event.xkey.keycode = XKeysymToKeycode(x.display(), key);
-  event.xkey.time = CurrentTime;
-  for (const int type : {KeyPress, KeyRelease}) {
-    event.type = type;
-    XSendEvent(x.display(), w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-  }
-  XFlush(x.display());
-}
-
-int differingPixels(const Image& a, const Image& b) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int count = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] == b.pixels[i] ? 0 : 1;
-  return count;
-}
-
 // From (160, 150): Up leads to (160, 250), beyond the grids, and the column
 // stays; Right then leads to (260, 150), and PageUp halves the scale there.
 // Each picture is the one a viewer started there shows.
@@ -227,13 +188,13 @@ TEST(Window, KeysMoveTheColumnAndScaleItAsAViewerStartedThereShows) {
   const Step steps[] = {{"Up, Right", {XK_Up, XK_Right}, moved}, {"Page Up", {XK_Prior}, halved}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys);
-    for (const KeySym key : step.press) press(x, w, key);
+    for (const KeySym key : step.press) x.press(w, key);
     const Image shown = x.waitFor(w, 20, [&step](const Image& image) {
       return differingPixels(image, step.expected) == 0;
     });
     EXPECT_EQ(differingPixels(shown, step.expected), 0);
   }
-  press(x, w, XK_q);
+  x.press(w, XK_q);
   EXPECT_EQ(waitForExit(viewer, 20), 0);
   // The one move that stayed says so, naming the location it refused.
   const std::string said = fileContent(errors.path());
@@ -250,7 +211,7 @@ TEST(Window, EscapeEndsTheViewerWithStatus0) {
   const Window w = x.findWindow("Virtual Borehole", 20);
   ASSERT_NE(w, static_cast<Window>(None)) << "no window titled Virtual Borehole";
   ASSERT_TRUE(drawn(x.waitFor(w, 20, drawn)));
-  press(x, w, XK_Escape);
+  x.press(w, XK_Escape);
   EXPECT_EQ(waitForExit(viewer, 20), 0);
 }
 

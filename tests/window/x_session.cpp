@@ -169,6 +169,44 @@ Image XSession::capture(Window w) {
   return image;
 }
 
+void XSession::press(Window w, KeySym key) {
+  XEvent event{};
+  event.xkey.display = display_;
+  event.xkey.window = w;
+  event.xkey.root = DefaultRootWindow(display_);
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(display_, key);
+  event.xkey.time = CurrentTime;
+  for (const int type : {KeyPress, KeyRelease}) {
+    event.type = type;
+    XSendEvent(display_, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(display_);
+}
+
+void XSession::click(Window w, int x, int y) {
+  XEvent event{};
+  event.xbutton.display = display_;
+  event.xbutton.window = w;
+  event.xbutton.root = DefaultRootWindow(display_);
+  event.xbutton.same_screen = True;
+  event.xbutton.time = CurrentTime;
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.button = Button1;
+  int left = 0, top = 0, width = 0, height = 0;
+  geometry(w, left, top, width, height);
+  event.xbutton.x_root = left + x;
+  event.xbutton.y_root = top + y;
+  for (const int type : {ButtonPress, ButtonRelease}) {
+    event.type = type;
+    event.xbutton.state = type == ButtonPress ? 0 : Button1Mask;
+    XSendEvent(display_, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+               &event);
+  }
+  XFlush(display_);
+}
+
 int waitForExit(pid_t pid, double seconds) {
   for (double waited = 0; waited <= seconds; waited += 0.05) {
     int status = 0;

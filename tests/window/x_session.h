@@ -40,6 +40,12 @@ public:
   template <class Accept>
   Image waitFor(Window w, double seconds, Accept accept);
 
+  // Sends the window the key a user would press, pressed and released.
+  void press(Window w, KeySym key);
+  // Sends the window a click of the left button at (x, y), in its pixels
+  // from its top-left corner, pressed and released.
+  void click(Window w, int x, int y);
+
 private:
   pid_t server_ = -1;
   std::vector<pid_t> launched_;  // killed with the session if still running

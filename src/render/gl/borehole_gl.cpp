@@ -4,6 +4,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "frame/frame.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr unsigned kWindowCheckMs = 100;
 Display* gDisplay = nullptr;
-Window gWindow = 0;
+std::vector<Window> gWindows;  // the program's windows, each looked for
 bool gWindowMissing = false;
 
 int noteMissingWindow(Display*, XErrorEvent* error) {
@@ -31,24 +32,25 @@ int noteMissingWindow(Display*, XErrorEvent* error) {
   return 0;
 }
 
-// Once the window is gone, GLUT's clean-up still names it: nothing to say.
+// Once a window is gone, GLUT's clean-up still names it: nothing to say.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // Whether the window still exists: one round trip, its error caught here
 // rather than ending the process.
-bool windowExists() {
+bool windowExists(Window window) {
   XSync(gDisplay, False);
   gWindowMissing = false;
   const auto previous = XSetErrorHandler(noteMissingWindow);
   XWindowAttributes attributes;
-  const Status found = XGetWindowAttributes(gDisplay, gWindow, &attributes);
+  const Status found = XGetWindowAttributes(gDisplay, window, &attributes);
   XSync(gDisplay, False);
   XSetErrorHandler(previous);
   return found != 0 && !gWindowMissing;
 }
 
 void checkWindow(int) {
-  if (windowExists()) {
+  const bool all = std::all_of(gWindows.begin(), gWindows.end(), windowExists);
+  if (all) {
     glutTimerFunc(kWindowCheckMs, checkWindow, 0);
     return;
   }
@@ -58,20 +60,21 @@ void checkWindow(int) {
 
 GridLattice gGrid;
 ColumnAt gColumnAt;
+std::vector<int> gShowing;  // the windows that show the location or the scale
+
+void redrawAll() {
+  for (const int window : gShowing) glutPostWindowRedisplay(window);
+}
 
 // The view the state shows, changed by key and drawn again.
 void apply(ViewKey key) {
   const View view{{prjParams[0], prjParams[1]}, prjParams[2]};
   const View next = viewAfter(view, key, gGrid);
   if (next.at.x != view.at.x || next.at.y != view.at.y) {
-    std::optional<std::vector<double>> values = gColumnAt(next.at);
-    if (!values) return;
-    zValue = std::move(*values);
-    prjParams[0] = next.at.x;
-    prjParams[1] = next.at.y;
+    if (!moveLocation(next.at)) return;
   }
   prjParams[2] = next.verticalScale;
-  glutPostRedisplay();
+  redrawAll();
 }
 
 void onKey(unsigned char key, int, int) {
@@ -95,15 +98,33 @@ void onSpecialKey(int key, int, int) {
 void exploreWithKeys(const GridLattice& grid, ColumnAt columnAt) {
   gGrid = grid;
   gColumnAt = std::move(columnAt);
+  showsTheLocation();
+}
+
+void showsTheLocation() {
+  gShowing.push_back(glutGetWindow());
   glutKeyboardFunc(onKey);
   glutSpecialFunc(onSpecialKey);
+}
+
+bool moveLocation(Location at) {
+  std::optional<std::vector<double>> values = gColumnAt(at);
+  if (!values) return false;
+  zValue = std::move(*values);
+  prjParams[0] = at.x;
+  prjParams[1] = at.y;
+  redrawAll();
+  return true;
 }
 
 void endWithTheWindow() {
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   gDisplay = glXGetCurrentDisplay();
-  gWindow = glXGetCurrentDrawable();
-  if (gDisplay != nullptr && gWindow != 0) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
+  const Window window = glXGetCurrentDrawable();
+  if (gDisplay == nullptr || window == 0) return;
+  gWindows.push_back(window);
+  // One timer looks for every window.
+  if (gWindows.size() == 1) glutTimerFunc(kWindowCheckMs, checkWindow, 0);
 }
 
 void fillBoreholeState(const Project& project, const std::vector<double>& values,

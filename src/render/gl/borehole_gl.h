@@ -15,7 +15,7 @@ namespace borehole {
 
 // The program-wide state the display callback draws from: written by
 // fillBoreholeState before the event loop starts, then only by the keys
-// (exploreWithKeys).
+// (exploreWithKeys) and the map's clicks (moveLocation).
 extern int numberLayers;                // the slice count n
 extern int numLayers;                   // the same n
 extern std::vector<std::string> slName;  // the slices' names
@@ -36,9 +36,9 @@ void myInit();
 
 // Makes the event loop return, for the program to end with status 0, when
 // the window goes: closed through the window manager, or destroyed by
-// another X client (which GLUT itself never notices: the window is then
-// looked for every 100 ms). Call once, right after the window is created,
-// while its context is current.
+// another X client (which GLUT itself never notices: the program's windows
+// are then looked for every 100 ms). Call once for each window, right after
+// it is created, while its context is current.
 void endWithTheWindow();
 
 // The values at a map location, one per slice, for the window to draw
@@ -53,6 +53,17 @@ using ColumnAt = std::function<std::optional<std::vector<double>>(Location at)>;
 // status 0. Until a key is pressed the window is as without them. Call
 // after fillBoreholeState.
 void exploreWithKeys(const GridLattice& grid, ColumnAt columnAt);
+
+// Binds the same keys to the window made current, and has it drawn again
+// whenever the location or the scale changes, as the column window is.
+// Call after exploreWithKeys.
+void showsTheLocation();
+
+// Moves the location to at, as the arrow keys do: the column that columnAt
+// gives there (exploreWithKeys) is drawn, and every window that shows the
+// location is drawn again. Where columnAt gives none, nothing changes and
+// it returns false.
+bool moveLocation(Location at);
 
 // The display callback: draws the whole frame and swaps the buffers.
 void showBorehole();

@@ -1,0 +1,94 @@
+#include "render/gl/map_gl.h"
+
+// For glWindowPos, which places the picture without clipping its corner.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/freeglut.h>
+
+#include <string>
+#include <utility>
+
+#include "render/gl/borehole_gl.h"
+
+namespace borehole {
+namespace {
+
+static_assert(sizeof(MapColour) == 3, "the picture's pixels go to GL as RGB bytes");
+
+MapPixels gPixels;
+MapPicture gPicture;
+ClickOutside gOutside;
+std::string gTitle;
+
+Location location() { return {prjParams[0], prjParams[1]}; }
+
+void fill(const MapRect& rect) {
+  glColor3ub(rect.colour.red, rect.colour.green, rect.colour.blue);
+  glBegin(GL_QUADS);
+  glVertex2i(rect.x, rect.y);
+  glVertex2i(rect.x + rect.width, rect.y);
+  glVertex2i(rect.x + rect.width, rect.y + rect.height);
+  glVertex2i(rect.x, rect.y + rect.height);
+  glEnd();
+}
+
+void showTheMap() {
+  const std::string title = mapTitle(location());
+  if (title != gTitle) {
+    glutSetWindowTitle(title.c_str());
+    gTitle = title;
+  }
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Rows from the top: drawn down from the window's top-left corner.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glWindowPos2i(0, glutGet(GLUT_WINDOW_HEIGHT));
+  glPixelZoom(1, -1);
+  glDrawPixels(gPicture.width, gPicture.height, GL_RGB, GL_UNSIGNED_BYTE,
+               gPicture.pixels.data());
+  glPixelZoom(1, 1);
+  for (const MapLabel* label : {&gPicture.legend.low, &gPicture.legend.high}) {
+    RenderString(static_cast<float>(label->x), static_cast<float>(label->y),
+                 GLUT_BITMAP_9_BY_15, label->text.c_str());
+  }
+  for (const MapRect& rect : crossAt(gPixels.fit, location())) fill(rect);
+  glutSwapBuffers();
+}
+
+// Pixels from the top-left corner, as the frame counts them.
+void reshapeTheMap(int width, int height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, height, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void onClick(int button, int state, int x, int y) {
+  if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN) return;
+  const Location at = gPixels.fit.pointAt(x + 0.5, y + 0.5);
+  if (gPixels.nodeAt(x, y) < 0) {
+    gOutside(at, location());
+    return;
+  }
+  moveLocation(at);
+}
+
+}  // namespace
+
+void showMap(MapPixels pixels, MapPicture picture, int x, int y, ClickOutside outside) {
+  gPixels = std::move(pixels);
+  gPicture = std::move(picture);
+  gOutside = std::move(outside);
+  glutInitWindowSize(gPicture.width, gPicture.height);
+  glutInitWindowPosition(x, y);
+  gTitle = mapTitle(location());
+  glutCreateWindow(gTitle.c_str());
+  endWithTheWindow();
+  glutDisplayFunc(showTheMap);
+  glutReshapeFunc(reshapeTheMap);
+  glutMouseFunc(onClick);
+  showsTheLocation();
+  glClearColor(kMapGrey.red / 255.0f, kMapGrey.green / 255.0f, kMapGrey.blue / 255.0f, 1.0f);
+}
+
+}  // namespace borehole
