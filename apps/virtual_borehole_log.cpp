@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -471,8 +472,9 @@ int run(const Options& options) {
   // core; one outside a grid is said, and fails the run. Many locations
   // are taken in parts, each with its own reading of the grids.
   std::ostream& out = output->stream();
-  const auto writer = makeLogWriter(options.format, out, project, options.settings);
-  writer->begin(sites.size());
+  // Begun once the first part's grids are read: what they refuse leaves no
+  // output begun.
+  std::unique_ptr<LogWriter> writer;
   DepthHint hint(options.settings.sense);
   std::size_t outside = 0;
   std::set<std::string> warned;
@@ -484,6 +486,10 @@ int run(const Options& options) {
         project, count,
         [&sites, first](std::size_t i) { return Location{sites[first + i].x, sites[first + i].y}; },
         options, &warned);
+    if (!writer) {
+      writer = makeLogWriter(options.format, out, project, options.settings);
+      writer->begin(sites.size());
+    }
     RecordRun records;
     records.first = first;
     records.count = count;

@@ -257,5 +257,53 @@ TEST(LogOutput, ManyOutsideLocationsAreSaidTwentyThenCounted) {
   EXPECT_NE(run.out.find("\n160,150,2,2,10,1,Lower,60,"), std::string::npos);
 }
 
+// A run of many locations is taken in parts, each reading the grids again:
+// its records are those of the locations one at a time, in order; the
+// grid's warning is said once, and the outside locations are said and
+// counted over the whole run.
+TEST(LogOutput, ManyLocationsTakenInPartsWriteWhatEachWritesAlone) {
+  auto alone = [](const char* at) {
+    const RunResult run = runProgram(BOREHOLE_LOG, {"word_at_node.prj", "--format", "csv", "--at", at},
+                                     BOREHOLE_TEST_DATA, 30);
+    return run.out.substr(run.out.find('\n') + 1);
+  };
+  // The grid's nodes in turn (X 0 ... 300, Y 0 ... 200), those of its
+  // first row in the first half of the list and of its last in the second,
+  // so that parts want different nodes; one location in 5000 outside.
+  std::vector<std::string> at, records;
+  for (int node = 0; node < 12; ++node) {
+    at.push_back(std::to_string(node % 4 * 100) + "," + std::to_string(node / 4 * 100));
+    records.push_back(alone(at.back().c_str()));
+  }
+  const std::string outside = alone("999,0");
+  std::string text, expected = "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+                               "thickness_low,thickness_high,id,depth\n";
+  const int count = 200000;
+  for (int i = 0; i < count; ++i) {
+    const bool out = i % 5000 == 7;
+    const auto node = static_cast<std::size_t>(i % 4 + (i < count / 2 ? 0 : 8));
+    text += (out ? "999,0" : at[node]) + "\n";
+    expected += out ? outside : records[node];
+  }
+  const TempFile list(text, ".txt");
+  const RunResult run = runProgram(
+      BOREHOLE_LOG, {"word_at_node.prj", "--format", "csv", "--locations", list.path()},
+      BOREHOLE_TEST_DATA, 60);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(run.out == expected);
+  std::vector<std::string> lines;
+  std::istringstream err(run.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 22u) << run.err;
+  // The second half reads node 10, whose field holds a word: once said, as
+  // its first part is read.
+  EXPECT_EQ(lines[14].rfind("virtual-borehole-log: warning: word_at_node_10.grd:8: ", 0), 0u);
+  EXPECT_EQ(lines[20].rfind("virtual-borehole-log: " + list.path() + ":95008: the location (999, 0)",
+                            0),
+            0u);
+  EXPECT_EQ(lines[21], "virtual-borehole-log: 20 more locations lie outside a grid: 40 in all, "
+                       "of 200000");
+}
+
 }  // namespace
 }  // namespace borehole
