@@ -417,7 +417,7 @@ std::size_t sitesPerPart(const Project& project, LogFormat format, std::size_t s
   constexpr std::size_t kPartBytes = std::size_t{12} << 20;
   if (format == LogFormat::svg) return std::max<std::size_t>(sites, 1);
   const std::size_t perSite = 4 * (9 * static_cast<std::size_t>(project.sliceCount()) + 37);
-  return std::max<std::size_t>(std::size_t{1} << 16, kPartBytes / perSite);
+  return std::max<std::size_t>(std::size_t{1} << 12, kPartBytes / perSite);
 }
 
 // Refuses, before anything is read from it, an output that would replace
