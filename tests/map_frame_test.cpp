@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/lattice_of.h"
+
 namespace borehole {
 
 // For gtest's messages; found beside the type.
@@ -17,13 +19,7 @@ namespace {
 
 // 4 x 3 nodes, 100 apart: 0 ... 300 along u (X), 0 ... 200 along v (Y).
 GridLattice fourByThree(std::optional<GridAxes> axes = std::nullopt) {
-  GridLattice grid;
-  grid.ncols = 4;
-  grid.nrows = 3;
-  grid.xMax = 300;
-  grid.yMax = 200;
-  grid.axes = axes;
-  return grid;
+  return nodeLattice(4, 3, 0, 300, 0, 200, axes);
 }
 
 // 3 x 2 pixels of 10, centres 5 ... 25 by 5 ... 15: edges 0 ... 30 by 0 ... 20.
@@ -42,14 +38,7 @@ GridLattice raster() {
 
 // 5 x 1 nodes, 120 apart along X over 0 ... 480, at Y 50: its row reaches 60
 // to each side, -10 ... 110.
-GridLattice oneRow() {
-  GridLattice grid;
-  grid.ncols = 5;
-  grid.nrows = 1;
-  grid.xMax = 480;
-  grid.yMin = grid.yMax = 50;
-  return grid;
-}
+GridLattice oneRow() { return nodeLattice(5, 1, 0, 480, 50, 50); }
 
 TEST(MapFrame, EachPixelShowsTheNodeNearestThePointUnderItsCentre) {
   // Each extent's larger side fills 480 pixels, centred at pixel 250:

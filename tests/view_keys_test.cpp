@@ -4,20 +4,14 @@
 
 #include <string>
 
+#include "support/lattice_of.h"
+
 namespace borehole {
 namespace {
 
 // 3 x 5 nodes: node spacing 10 along u (X), 2 along v (Y).
 GridLattice lattice(std::optional<GridAxes> axes = std::nullopt) {
-  GridLattice grid;
-  grid.ncols = 3;
-  grid.nrows = 5;
-  grid.xMin = 0;
-  grid.xMax = 20;
-  grid.yMin = 0;
-  grid.yMax = 8;
-  grid.axes = axes;
-  return grid;
+  return nodeLattice(3, 5, 0, 20, 0, 8, axes);
 }
 
 const char* nameOf(ViewKey key) {
