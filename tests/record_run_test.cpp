@@ -90,10 +90,10 @@ TEST(OrderedBlocks, AFailureOfAFillIsThrownOnceTheThreadsStop) {
 }
 
 // Locations enough for many blocks on the two slices' 4 x 3 grids (X 0 ...
-// 300, Y 0 ... 200), every 7th outside.
+// 300, Y 0 ... 200), and for threads of their own; every 7th outside.
 std::vector<Location> manyLocations() {
   std::vector<Location> at;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     at.push_back(i % 7 == 3 ? Location{999, i * 0.01}
                             : Location{(i * 37) % 301 * 1.0, (i * 11) % 201 * 1.0});
   }
@@ -128,7 +128,7 @@ TEST(RecordRun, WritesWhatOneThreadWritesInEveryFormat) {
       const RecordTally tally = writeRecords(*writer, many, borehole, run);
       writer->end();
       EXPECT_TRUE(one.str() == many.str());
-      EXPECT_EQ(tally.outside, 2857u);  // i = 3, 10, ... 19995
+      EXPECT_EQ(tally.outside, 5714u);  // i = 3, 10, ... 39994
       EXPECT_EQ(said, (std::vector<std::size_t>{3, 10, 17, 24, 31}));
     }
   }

@@ -41,9 +41,46 @@ std::size_t blockSizeFor(std::size_t slices) {
 
 }  // namespace
 
+namespace {
+
+// What reading one location's column adds to a tally: whether it is
+// outside, and its thickness signs when asked.
+void tallyColumn(const RecordRun& run, const LocationColumn& column, std::size_t& outside,
+                 ThicknessSigns& signs) {
+  outside += isOutside(column) ? 1 : 0;
+  if (run.signs && !signs.settled()) {
+    thread_local std::vector<SliceReading> readings;
+    readingsOf(column, ValueSense::elevation, readings);
+    signs.add(readings);
+  }
+}
+
+// The records one by one onto out, as the writer would write them alone:
+// a run too small to gain from threads.
+RecordTally writeInTurn(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                        const RecordRun& run) {
+  RecordTally tally;
+  LocationColumn column;
+  for (std::size_t i = run.first; i < run.first + run.count && out; ++i) {
+    borehole.columnAt(run.locationAt(i), column);
+    writer.write(run.siteAt(i), column);
+    const std::size_t before = tally.outside;
+    tallyColumn(run, column, tally.outside, tally.signs);
+    if (tally.outside > before && before < run.said) run.sayOutside(i);
+  }
+  return tally;
+}
+
+}  // namespace
+
 RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
                          const RecordRun& run) {
+  // A run of few records is made on the calling thread, straight onto the
+  // stream: threads of their own and blocks held for them would cost it
+  // more than they save.
+  const std::size_t rows = run.count * std::max<std::size_t>(borehole.slices.size(), 1);
   const unsigned threads = recordThreads();
+  if (threads == 1 || rows < (std::size_t{1} << 16)) return writeInTurn(writer, out, borehole, run);
   std::vector<Slot> slots(slotCount(threads));
   RecordTally tally;
   std::size_t said = 0;
@@ -55,15 +92,12 @@ RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& b
     slot.signs = ThicknessSigns();
     std::ostream text(&slot.sink);
     thread_local LocationColumn column;
-    thread_local std::vector<SliceReading> readings;
     for (std::size_t i = run.first + block.first; i < run.first + block.last; ++i) {
       borehole.columnAt(run.locationAt(i), column);
       writer.record(i, run.siteAt(i), column, text);
-      if (isOutside(column) && slot.outsideCount++ < run.said) slot.outside.push_back(i);
-      if (run.signs && !slot.signs.settled()) {
-        readingsOf(column, ValueSense::elevation, readings);
-        slot.signs.add(readings);
-      }
+      const std::size_t before = slot.outsideCount;
+      tallyColumn(run, column, slot.outsideCount, slot.signs);
+      if (slot.outsideCount > before && before < run.said) slot.outside.push_back(i);
     }
   };
   auto hand = [&](const Block& block) {
