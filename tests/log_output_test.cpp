@@ -263,8 +263,8 @@ TEST(LogOutput, ManyOutsideLocationsAreSaidTwentyThenCounted) {
 // counted over the whole run.
 TEST(LogOutput, ManyLocationsTakenInPartsWriteWhatEachWritesAlone) {
   auto alone = [](const char* at) {
-    const RunResult run = runProgram(BOREHOLE_LOG, {"word_at_node.prj", "--format", "csv", "--at", at},
-                                     BOREHOLE_TEST_DATA, 30);
+    const RunResult run = runProgram(
+        BOREHOLE_LOG, {"word_at_node.prj", "--format", "csv", "--at", at}, BOREHOLE_TEST_DATA, 30);
     return run.out.substr(run.out.find('\n') + 1);
   };
   // The grid's nodes in turn (X 0 ... 300, Y 0 ... 200), those of its
@@ -298,8 +298,8 @@ TEST(LogOutput, ManyLocationsTakenInPartsWriteWhatEachWritesAlone) {
   // The second half reads node 10, whose field holds a word: once said, as
   // its first part is read.
   EXPECT_EQ(lines[14].rfind("virtual-borehole-log: warning: word_at_node_10.grd:8: ", 0), 0u);
-  EXPECT_EQ(lines[20].rfind("virtual-borehole-log: " + list.path() + ":95008: the location (999, 0)",
-                            0),
+  EXPECT_EQ(lines[20].rfind(
+                "virtual-borehole-log: " + list.path() + ":95008: the location (999, 0)", 0),
             0u);
   EXPECT_EQ(lines[21], "virtual-borehole-log: 20 more locations lie outside a grid: 40 in all, "
                        "of 200000");

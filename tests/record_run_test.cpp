@@ -104,7 +104,8 @@ TEST(RecordRun, WritesWhatOneThreadWritesInEveryFormat) {
   const Project project = loadProject("column.prj");
   const std::vector<Location> at = manyLocations();
   const std::vector<std::string> names = {"", "W1", "a, \"b\""};
-  for (const LogFormat format : {LogFormat::table, LogFormat::csv, LogFormat::json, LogFormat::svg}) {
+  for (const LogFormat format :
+       {LogFormat::table, LogFormat::csv, LogFormat::json, LogFormat::svg}) {
     for (const Method method : {Method::cell, Method::bilinear}) {
       SCOPED_TRACE(static_cast<int>(format) * 2 + static_cast<int>(method));
       const Borehole borehole = readBorehole(project, at, method);
@@ -113,7 +114,9 @@ TEST(RecordRun, WritesWhatOneThreadWritesInEveryFormat) {
       {
         const auto writer = makeLogWriter(format, one, project, {});
         writer->begin(at.size());
-        for (std::size_t i = 0; i < at.size(); ++i) writer->write(siteAt(i), borehole.columnAt(at[i]));
+        for (std::size_t i = 0; i < at.size(); ++i) {
+          writer->write(siteAt(i), borehole.columnAt(at[i]));
+        }
         writer->end();
       }
       const auto writer = makeLogWriter(format, many, project, {});

@@ -11,7 +11,9 @@ namespace borehole {
 
 std::size_t slotCount(unsigned threads) { return 2 * static_cast<std::size_t>(threads); }
 
-unsigned recordThreads() { return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)); }
+unsigned recordThreads() {
+  return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+}
 
 namespace {
 

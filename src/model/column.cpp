@@ -216,11 +216,11 @@ Placed placeAmong(Location at, const SliceGrid& grid, Method method) {
   p.entries[2] = nextOf(p.entries[1], corners[0], corners[1]);
   p.entries[3] = corners[2] == corners[0] ? p.entries[1] : entryOf(corners[2]);
   p.entries[4] = nextOf(p.entries[3], corners[2], corners[3]);
+  // The cell's node is most often one of the corners; else it is looked up.
   const int cell = p.place->cell.nodeIndex;
-  p.entries[0] = entryOf(cell);
-  for (std::size_t c = 0; c < 4; ++c) {
-    if (corners[c] == cell) p.entries[0] = p.entries[c + 1];
-  }
+  const auto corner = std::find(corners.begin(), corners.end(), cell);
+  p.entries[0] =
+      corner != corners.end() ? p.entries[1 + (corner - corners.begin())] : entryOf(cell);
   p.found = std::all_of(std::begin(p.entries), std::end(p.entries), [](long e) { return e >= 0; });
   return p;
 }

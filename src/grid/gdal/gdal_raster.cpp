@@ -336,9 +336,9 @@ private:
     room_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (GDALRasterIO(band_, GF_Read, pixel, line, width, height, room_.data(), width, height,
                      GDT_Float64, 0, 0) != CE_None) {
-      const std::string lines =
-          height == 1 ? "line " + std::to_string(line)
-                      : "lines " + std::to_string(line) + " to " + std::to_string(line + height - 1);
+      const std::string lines = height == 1 ? "line " + std::to_string(line)
+                                            : "lines " + std::to_string(line) + " to " +
+                                                  std::to_string(line + height - 1);
       refuse("GDAL cannot read pixels " + std::to_string(pixel) + " to " +
              std::to_string(pixel + width - 1) + " of " + lines + ": " + QuietGdal::reason());
     }
