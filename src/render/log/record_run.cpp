@@ -39,10 +39,6 @@ std::size_t blockSizeFor(std::size_t slices) {
   return std::max<std::size_t>(64, 8192 / std::max<std::size_t>(slices, 1));
 }
 
-}  // namespace
-
-namespace {
-
 // What reading one location's column adds to a tally: whether it is
 // outside, and its thickness signs when asked.
 void tallyColumn(const RecordRun& run, const LocationColumn& column, std::size_t& outside,
