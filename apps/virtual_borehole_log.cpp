@@ -324,14 +324,11 @@ Borehole readStack(const Project& project, std::size_t count,
 }
 
 // Whether every thickness of the run is negative, as where grids of depths
-// are read as elevations: fed each location's column in turn, until one
-// thickness decides it. Under --values depth nothing is looked at.
+// are read as elevations: fed the locations' readings, or the signs a run
+// of records tallied (wanted). Under --values depth nothing is looked at.
 class DepthHint {
 public:
   explicit DepthHint(ValueSense sense) : elevation_(sense == ValueSense::elevation) {}
-  void add(const LocationColumn& column) {
-    if (elevation_ && !signs_.settled()) signs_.add(readingsOf(column));
-  }
   void add(const std::vector<SliceReading>& readings) {
     if (elevation_) signs_.add(readings);
   }
@@ -362,7 +359,9 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
   std::ostream& out = output.stream();
   std::vector<std::size_t> outside(borehole.slices.size(), 0);
   auto count = [&outside](const LocationColumn& column) {
-    for (std::size_t k = 0; k < column.slices.size(); ++k) outside[k] += isOutside(column.slices[k]);
+    for (std::size_t k = 0; k < column.slices.size(); ++k) {
+      outside[k] += isOutside(column.slices[k]);
+    }
   };
   const ValueSense sense = options.settings.sense;
   DepthHint hint(sense);
@@ -386,8 +385,9 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
     run.signs = hint.wanted();
     const RecordTally tally = writeRecords(*writer, out, borehole, run);
     hint.add(tally.signs);
-    // The gaps are counted over every sample, also where the records stop.
-    for (const SectionSample& sample : samples) count(borehole.columnAt(sample.at));
+    for (std::size_t k = 0; k < tally.outsideOfSlice.size(); ++k) {
+      outside[k] += tally.outsideOfSlice[k];
+    }
     writer->end();
   }
   output.commit();
@@ -479,12 +479,13 @@ int run(const Options& options) {
   std::size_t outside = 0;
   std::set<std::string> warned;
   const std::size_t part = sitesPerPart(project, options.format, sites.size());
+  auto locationOf = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
   // The grids are read once at least, for what they refuse.
   for (std::size_t first = 0; first == 0 || (first < sites.size() && out); first += part) {
     const std::size_t count = std::min(part, sites.size() - first);
     const Borehole borehole = readStack(
         project, count,
-        [&sites, first](std::size_t i) { return Location{sites[first + i].x, sites[first + i].y}; },
+        [&locationOf, first](std::size_t i) { return locationOf(first + i); },
         options, &warned);
     if (!writer) {
       writer = makeLogWriter(options.format, out, project, options.settings);
@@ -493,12 +494,12 @@ int run(const Options& options) {
     RecordRun records;
     records.first = first;
     records.count = count;
-    records.locationAt = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
+    records.locationAt = locationOf;
     records.siteAt = [&sites](std::size_t i) { return sites.named(i); };
     records.signs = hint.wanted();
     records.said = outside < kOutsideSaid ? kOutsideSaid - outside : 0;
     records.sayOutside = [&](std::size_t i) {
-      const LocationColumn column = borehole.columnAt({sites[i].x, sites[i].y});
+      const LocationColumn column = borehole.columnAt(locationOf(i));
       for (const std::string& message : borehole.outsideMessages(column, project)) {
         report(InputError(sites.origin(i), sites[i].line, message).what());
       }

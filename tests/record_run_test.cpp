@@ -132,6 +132,7 @@ TEST(RecordRun, WritesWhatOneThreadWritesInEveryFormat) {
       writer->end();
       EXPECT_TRUE(one.str() == many.str());
       EXPECT_EQ(tally.outside, 5714u);  // i = 3, 10, ... 39994
+      EXPECT_EQ(tally.outsideOfSlice, (std::vector<std::size_t>{5714, 5714}));
       EXPECT_EQ(said, (std::vector<std::size_t>{3, 10, 17, 24, 31}));
     }
   }

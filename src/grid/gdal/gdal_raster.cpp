@@ -320,11 +320,10 @@ private:
         ++last;
       }
       const int32_t lastCol = nodes[last] % ncols;
-      readWindow(flipX_ ? lattice_.ncols - 1 - lastCol : firstCol, lineOf(row),
-                 lastCol - firstCol + 1, 1);
+      const int pixel0 = std::min(pixelOf(firstCol), pixelOf(lastCol));
+      readWindow(pixel0, lineOf(row), lastCol - firstCol + 1, 1);
       for (; k <= last; ++k) {
-        const int32_t col = nodes[k] % ncols;
-        const auto at = static_cast<std::size_t>(flipX_ ? lastCol - col : col - firstCol);
+        const auto at = static_cast<std::size_t>(pixelOf(nodes[k] % ncols) - pixel0);
         out.push_back({room_[at], true, -1});
       }
     }

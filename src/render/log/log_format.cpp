@@ -174,17 +174,17 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
   thread_local std::vector<SliceReading> readings;
   readingsOf(column, sense_, readings);
   // The location's X and Y, at the start of each row.
-  thread_local std::string where_, line;
-  where_.clear();
-  appendShortest(where_, column.at.x);
-  where_ += ',';
-  appendShortest(where_, column.at.y);
-  where_ += ',';
+  thread_local std::string where, line;
+  where.clear();
+  appendShortest(where, column.at.x);
+  where += ',';
+  appendShortest(where, column.at.y);
+  where += ',';
   line.clear();
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
-    line += where_;
+    line += where;
     // Each slice's cell on its own grid.
     if (const auto& cell = column.slices[i].cell) {
       appendInteger(line, cell->column);

@@ -30,8 +30,7 @@ protected:
 struct Slot {
   StringSink sink;
   std::vector<std::size_t> outside;  // of the block's locations, the first said
-  std::size_t outsideCount = 0;
-  ThicknessSigns signs;
+  RecordTally tally;
 };
 
 // Locations per block: about 8000 slices' records, whatever the slices.
@@ -40,15 +39,21 @@ std::size_t blockSizeFor(std::size_t slices) {
 }
 
 // What reading one location's column adds to a tally: whether it is
-// outside, and its thickness signs when asked.
-void tallyColumn(const RecordRun& run, const LocationColumn& column, std::size_t& outside,
-                 ThicknessSigns& signs) {
-  outside += isOutside(column) ? 1 : 0;
-  if (run.signs && !signs.settled()) {
+// outside, and where, and its thickness signs when asked. Returns whether
+// it is outside.
+bool tallyColumn(const RecordRun& run, const LocationColumn& column, RecordTally& tally) {
+  tally.outsideOfSlice.resize(column.slices.size());
+  for (std::size_t k = 0; k < column.slices.size(); ++k) {
+    tally.outsideOfSlice[k] += isOutside(column.slices[k]) ? 1 : 0;
+  }
+  const bool outside = isOutside(column);
+  tally.outside += outside ? 1 : 0;
+  if (run.signs && !tally.signs.settled()) {
     thread_local std::vector<SliceReading> readings;
     readingsOf(column, ValueSense::elevation, readings);
-    signs.add(readings);
+    tally.signs.add(readings);
   }
+  return outside;
 }
 
 // The records one by one onto out, as the writer would write them alone:
@@ -60,14 +65,21 @@ RecordTally writeInTurn(LogWriter& writer, std::ostream& out, const Borehole& bo
   for (std::size_t i = run.first; i < run.first + run.count && out; ++i) {
     borehole.columnAt(run.locationAt(i), column);
     writer.write(run.siteAt(i), column);
-    const std::size_t before = tally.outside;
-    tallyColumn(run, column, tally.outside, tally.signs);
-    if (tally.outside > before && before < run.said) run.sayOutside(i);
+    if (tallyColumn(run, column, tally) && tally.outside <= run.said) run.sayOutside(i);
   }
   return tally;
 }
 
 }  // namespace
+
+void RecordTally::add(const RecordTally& other) {
+  outside += other.outside;
+  outsideOfSlice.resize(std::max(outsideOfSlice.size(), other.outsideOfSlice.size()));
+  for (std::size_t k = 0; k < other.outsideOfSlice.size(); ++k) {
+    outsideOfSlice[k] += other.outsideOfSlice[k];
+  }
+  signs.add(other.signs);
+}
 
 RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
                          const RecordRun& run) {
@@ -84,16 +96,15 @@ RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& b
     Slot& slot = slots[block.slot];
     slot.sink.text.clear();
     slot.outside.clear();
-    slot.outsideCount = 0;
-    slot.signs = ThicknessSigns();
+    slot.tally = RecordTally();
     std::ostream text(&slot.sink);
     thread_local LocationColumn column;
     for (std::size_t i = run.first + block.first; i < run.first + block.last; ++i) {
       borehole.columnAt(run.locationAt(i), column);
       writer.record(i, run.siteAt(i), column, text);
-      const std::size_t before = slot.outsideCount;
-      tallyColumn(run, column, slot.outsideCount, slot.signs);
-      if (slot.outsideCount > before && before < run.said) slot.outside.push_back(i);
+      if (tallyColumn(run, column, slot.tally) && slot.tally.outside <= run.said) {
+        slot.outside.push_back(i);
+      }
     }
   };
   auto hand = [&](const Block& block) {
@@ -101,8 +112,7 @@ RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& b
     for (const std::size_t i : slot.outside) {
       if (said++ < run.said) run.sayOutside(i);
     }
-    tally.outside += slot.outsideCount;
-    tally.signs.add(slot.signs);
+    tally.add(slot.tally);
     out.write(slot.sink.text.data(), static_cast<std::streamsize>(slot.sink.text.size()));
     writer.wrote(block.last - block.first);
     return static_cast<bool>(out);

@@ -19,7 +19,11 @@ namespace borehole {
 // write failed, that block included.
 struct RecordTally {
   std::size_t outside = 0;  // the locations some grid does not hold
+  std::vector<std::size_t> outsideOfSlice;  // of them, those outside slice k's grid
   ThicknessSigns signs;  // every location's thicknesses read as elevations, when asked
+
+  // What a later part of the same run saw, added.
+  void add(const RecordTally& other);
 };
 
 // What the records of a run are made of: count locations from the run's
