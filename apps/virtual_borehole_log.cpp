@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/freed_memory.h"
 #include "core/input_error.h"
 #include "core/number.h"
 #include "core/text_file.h"
@@ -527,6 +528,7 @@ int main(int argc, char** argv) {
   // A reader that goes away (| head) ends the run quietly through EPIPE,
   // not by a signal in the middle of a record.
   std::signal(SIGPIPE, SIG_IGN);
+  keepFreedMemory();
   Options options;
   if (const auto status = parseCommandLine(argc, argv, options)) return *status;
   try {
