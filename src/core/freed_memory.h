@@ -7,9 +7,9 @@
 namespace borehole {
 
 // Keeps large freed blocks in the process for the next allocation instead
-// of returning them to the system at once. Peak memory is unchanged: the
-// blocks are reused, not added to. Does nothing where the C library offers
-// no such setting.
+// of returning them to the system at once. The blocks are reused, not
+// added to, so peak memory stays about the same. Does nothing where the C
+// library offers no such setting.
 void keepFreedMemory();
 
 }  // namespace borehole
