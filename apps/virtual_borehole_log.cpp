@@ -511,13 +511,15 @@ int run(const Options& options) {
   }
   writer->end();
   output->commit();
+  // The reader has all it wanted; the run stopped where it went away, so a
+  // count of the outside locations would not be the list's.
+  if (output->closed()) return 0;
   if (outside > kOutsideSaid) {
     report(std::to_string(outside - kOutsideSaid) + " more " +
            (outside - kOutsideSaid == 1 ? "location lies" : "locations lie") +
            " outside a grid: " + std::to_string(outside) + " in all, of " +
            std::to_string(sites.size()));
   }
-  if (output->closed()) return 0;  // the reader has all it wanted
   hint.warn();
   return outside == 0 ? 0 : 1;
 }

@@ -92,21 +92,30 @@ RunResult runIntoAClosedPipe(const std::vector<std::string>& args) {
 }
 
 TEST(LogOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
-  // Enough records to fill several blocks, and one outside the grid: its
-  // message is said as it comes, but the run ends with 0 once nobody reads.
-  std::string list = "999,0\n";
+  // Enough records to fill several blocks, and more locations outside the
+  // grid than are said one by one: the first are said as they come, but
+  // once nobody reads the run ends with 0, and with no count of the rest,
+  // which it never reached.
+  std::string list;
+  for (int i = 0; i < 21; ++i) list += "999," + std::to_string(i) + "\n";
   for (int i = 0; i < 3000; ++i) list += std::to_string(i % 300) + ",100\n";
+  for (int i = 0; i < 5; ++i) list += "999,0\n";
   const TempFile wells(list, ".txt");
+  std::string said;
+  for (int i = 0; i < 20; ++i) {
+    said += "virtual-borehole-log: " + wells.path() + ":" + std::to_string(i + 1) +
+            ": the location (999, " + std::to_string(i) +
+            ") lies outside the grid of four_by_three_a.grd: X must lie between -75 "
+            "(excluded) and 300 (included), Y between -66.66666667 (excluded) and 200 "
+            "(included)\n";
+  }
   for (const char* format : {"table", "json"}) {
     SCOPED_TRACE(format);
     const RunResult run =
         runIntoAClosedPipe({"column.prj", "--format", format, "--locations", wells.path()});
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err, "virtual-borehole-log: " + wells.path() +
-                           ":1: the location (999, 0) lies outside the grid of "
-                           "four_by_three_a.grd: X must lie between -75 (excluded) and 300 "
-                           "(included), Y between -66.66666667 (excluded) and 200 (included)\n");
+    EXPECT_EQ(run.err, said);
   }
 }
 
