@@ -13,6 +13,7 @@
 #include "model/cell_rule.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
+#include "support/lattice_of.h"
 #include "support/loopback_listener.h"
 #include "support/temp_file.h"
 
@@ -56,15 +57,7 @@ TEST(GdalRaster, ReadsEachFixtureAsItsSourceOnPixelCentres) {
     const char* format;
   } cases[] = {{"geotiff.tif", "GeoTIFF (GDAL)"},
                {"esri_ascii.asc", "Arc/Info ASCII Grid (GDAL)"}};
-  GridLattice expected;
-  expected.ncols = 4;
-  expected.nrows = 3;
-  expected.xMin = 1000;
-  expected.xMax = 1300;
-  expected.yMin = 2000;
-  expected.yMax = 2200;
-  expected.registration = Registration::pixel;
-  expected.pixelWidth = expected.pixelHeight = 100;
+  const GridLattice expected = pixelLattice(4, 3, 1000, 1300, 2000, 2200, 100, 100);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const auto grid = openGdalRaster(formatFixture(c.file), false).raster;

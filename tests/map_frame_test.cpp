@@ -23,18 +23,7 @@ GridLattice fourByThree(std::optional<GridAxes> axes = std::nullopt) {
 }
 
 // 3 x 2 pixels of 10, centres 5 ... 25 by 5 ... 15: edges 0 ... 30 by 0 ... 20.
-GridLattice raster() {
-  GridLattice grid;
-  grid.ncols = 3;
-  grid.nrows = 2;
-  grid.xMin = 5;
-  grid.xMax = 25;
-  grid.yMin = 5;
-  grid.yMax = 15;
-  grid.registration = Registration::pixel;
-  grid.pixelWidth = grid.pixelHeight = 10;
-  return grid;
-}
+GridLattice raster() { return pixelLattice(3, 2, 5, 25, 5, 15, 10, 10); }
 
 // 5 x 1 nodes, 120 apart along X over 0 ... 480, at Y 50: its row reaches 60
 // to each side, -10 ... 110.

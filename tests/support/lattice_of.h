@@ -1,5 +1,5 @@
-// Test support: a node lattice written in one line, optionally with axes of
-// its own.
+// Test support: a node lattice, or a raster's, written in one line; a node
+// lattice optionally with axes of its own.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,17 @@ inline GridLattice nodeLattice(int ncols, int nrows, double xMin, double xMax, d
   grid.yMin = yMin;
   grid.yMax = yMax;
   grid.axes = axes;
+  return grid;
+}
+
+// A raster of ncols x nrows pixels of pixelWidth x pixelHeight, xMin ...
+// xMax and yMin ... yMax its outer pixels' centres.
+inline GridLattice pixelLattice(int ncols, int nrows, double xMin, double xMax, double yMin,
+                                double yMax, double pixelWidth, double pixelHeight) {
+  GridLattice grid = nodeLattice(ncols, nrows, xMin, xMax, yMin, yMax);
+  grid.registration = Registration::pixel;
+  grid.pixelWidth = pixelWidth;
+  grid.pixelHeight = pixelHeight;
   return grid;
 }
 
