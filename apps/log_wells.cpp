@@ -17,15 +17,14 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
              const std::function<void(const std::string&)>& report) {
   std::optional<WellHeads> heads;
   if (!run.headsFile.empty()) heads = readHeadFile(run.headsFile.c_str(), run.headsFile);
-  // The wells are read from their files for each pass, a well at a time,
-  // unless they are few enough to stand in memory (pickWells): however
-  // many there are, only one well need stand in memory (but for a table
-  // whose wells' records are mixed, read whole).
-  const EachWell eachWell = [&](const WellVisitor& visit) {
-    for (const std::string& file : run.files) {
-      readWellFile(file.c_str(), file, heads ? &*heads : nullptr, visit);
-    }
-  };
+  // Each file is opened once. The wells are read from it for each pass, a
+  // well at a time, unless they are few enough to stand in memory
+  // (pickWells): however many there are, only one well need stand in
+  // memory (but for a table whose wells' records are mixed, read whole).
+  // Every pass after the first is checked to find the wells the first
+  // found.
+  WellFiles files(run.files, heads ? &*heads : nullptr);
+  const EachWell eachWell = [&files](const WellVisitor& visit) { files.each(visit); };
   std::ostream& out = output.stream();
   if (run.format != LogFormat::svg) {
     // The records: each slice's picks taken as it is read, one slice's

@@ -195,8 +195,9 @@ void addOptions(CLI::App& app, Options& options) {
   auto* wells = app.add_option("--wells", options.wells,
                                "where deviated wells cross each surface: well files (RMS "
                                "well ASCII, well traces, or CSV paths and surveys), each "
-                               "of one well or many (in place of --at, --locations and "
-                               "--along; bilinear unless --method cell is given)")
+                               "of one well or many, - for standard input (in place of --at, "
+                               "--locations and --along; bilinear unless --method cell is "
+                               "given)")
                     ->type_name("FILE...")
                     ->excludes("--at")
                     ->excludes("--locations")
@@ -242,6 +243,10 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   }
   if (app["--output"]->count() > 0 && options.outputPath.empty()) {
     report("--output: expected a file or -, found nothing");
+    return 2;
+  }
+  if (std::count(options.wells.begin(), options.wells.end(), "-") > 1) {
+    report("--wells: - (standard input) is given more than once; it can be read once");
     return 2;
   }
   // Wells are picked on the interpolated surfaces unless the cell rule's
@@ -436,7 +441,9 @@ void refuseInputsAsOutput(const OutputFile& output, const Options& options,
     if (!options.locationsPath.empty() && options.locationsPath != "-") {
       refuse(options.locationsPath, "the list of locations");
     }
-    for (const std::string& well : options.wells) refuse(well, "a well file");
+    for (const std::string& well : options.wells) {
+      if (well != "-") refuse(well, "a well file");
+    }
     if (!options.headsPath.empty()) refuse(options.headsPath, "the heads file");
     return;
   }

@@ -177,10 +177,10 @@ TEST(WellFiles, ACsvTableTakesTvdssAsItIsAndItsPositionsBeforeItsAngles) {
 
 TEST(WellFiles, ASurveyTakesItsHeadsFromTheHeadsFile) {
   const WellHeads heads = readHeadFile("wells/heads.csv", "heads.csv");
-  ASSERT_EQ(heads.heads.size(), 2u);
-  EXPECT_EQ(heads.heads[0].name, "A-1");
-  EXPECT_EQ(heads.heads[0].kb, 25);
-  EXPECT_EQ(heads.heads[1].line, 3);
+  ASSERT_EQ(heads.heads().size(), 2u);
+  EXPECT_EQ(heads.heads()[0].name, "A-1");
+  EXPECT_EQ(heads.heads()[0].kb, 25);
+  EXPECT_EQ(heads.heads()[1].line, 3);
   const auto wells = readWellFile("wells/survey.csv", "survey.csv", &heads);
   ASSERT_EQ(wells.size(), 2u);
 
@@ -333,7 +333,12 @@ TEST(WellFiles, RefusesWhatNoWellIsNamingTheFileAndTheLine) {
       {"count too many", kHeader + "3\nMD\nZ\n"s, 6,
        "the file ends after 2 log lines of the 3 that line 4 announces"},
       {"log line empty", kHeader + "2\nMD\n\n1 2 3 4 5\n"s, 6,
-       "expected the name of log 2 of 2, found an empty line"},
+       "expected the name of log 2 of 2 that line 4 announces, found an empty line"},
+      // Fewer log lines than announced once read the first station as a log's
+      // name, and ended in "well OP_1 has no station".
+      {"logs announced, stations below", kHeader + "3\nMD\n1 2 3 0\n1 2 4 10\n"s, 6,
+       "expected the name of log 2 of 3 that line 4 announces, found '1 2 3 0', a station: the "
+       "file names 1 log"},
       {"numbers", kHeader + "4\nMD\nA\nB\nC\n1 2 3 0 1 2 3\n1 2 3 4 5\n"s, 10,
        "expected 7 numbers (X Y Z and 4 logs), found 5"},
       {"numbers no log", kHeader + "0\n1 2\n"s, 5, "expected 3 numbers (X Y Z), found 2"},
@@ -348,7 +353,24 @@ TEST(WellFiles, RefusesWhatNoWellIsNamingTheFileAndTheLine) {
       {"no station", kHeader + "0\n"s, 3, "well OP_1 has no station, a well needs two or more"},
       {"md decreases", kHeader + "1\nMD\n1 2 3 0\n1 2 4 1215\n1 2 5 1210\n"s, 8,
        "MD 1210 does not increase on 1215 of line 7"},
-      {"path repeats", kHeader + "0\n1 2 3\n1 2 3\n"s, 6, "MD 0 does not increase on 0 of line 5"},
+      // Without an MD log, this once spoke of MDs the file does not hold.
+      {"path repeats", kHeader + "0\n1 2 3\n1 2 3\n"s, 6,
+       "the station repeats the one of line 5: the file has no MD log, so MD is the length along "
+       "the path, which must grow from station to station"},
+      // Stations this far apart once gave "MD -nan does not increase".
+      {"beyond any map", kHeader + "0\n1e308 2 3\n-1e308 2 3\n"s, 5,
+       "X 1e+308 lies beyond 1e+10 of 0, farther than any well reaches"},
+      {"md beyond any well", kHeader + "1\nMD\n1 2 3 0\n1 2 4 1e300\n"s, 7,
+       "MD 1e+300 lies beyond 1e+10 of 0, farther than any well reaches"},
+      {"trace depth beyond", "# WELL NAME: T\n# WELL HEAD X-COORDINATE: 1\n# WELL HEAD "
+       "Y-COORDINATE: 2\nMD X Y Z\n0 1 2 3\n10 1 2 -3e12\n", 6,
+       "the depth 3e+12 lies beyond 1e+10 of 0, farther than any well reaches"},
+      // The layout's refusal quotes the first line that is not blank, not the
+      // last one it saw.
+      {"no layout below a note", "# a note\nhello\n", 1,
+       "expected a well file: an RMS well (a version such as 1.0 on line 1), a well trace ('# "
+       "WELL NAME:' above its columns), or a table with columns well, md, and x, y, z or well, "
+       "md, inc, azi; found '# a note'"},
       // Well traces.
       {"trace head value", "# WELL NAME: T\n# WELL HEAD X-COORDINATE: east (m)\n", 2,
        "expected a number after 'WELL HEAD X-COORDINATE:', found 'east (m)'"},
@@ -386,6 +408,9 @@ TEST(WellFiles, RefusesWhatNoWellIsNamingTheFileAndTheLine) {
        "0 1 2 3\n",
        1, "well T has 1 station, a well needs two or more"},
       // Tables.
+      // A table of its header alone once gave no well and no word.
+      {"header alone", "well,md,x,y,z\n\n", 0,
+       "the table holds no well's station below its header"},
       {"no name column", "md,x,y,z\n1,2,3,4\n", 1,
        "the header names no column well, name or id"},
       {"no md column", "well,x,y,z\nA,2,3,4\n", 1, "the header names no column md"},
@@ -445,6 +470,9 @@ TEST(WellFiles, RefusesASurveyThatNoArcFollows) {
       {"turns back", header + "B,0,0,0\nB,10,0,0\nB,20,180,0\n", 4,
        "the path turns back on itself from line 3 to this line (a dogleg of 180 degrees): no arc "
        "joins the two directions"},
+      // Once given positions beyond any grid and reported outside.
+      {"md beyond any well", header + "A,0,0,0\nA,1e308,0,0\n", 3,
+       "MD 1e+308 lies beyond 1e+10 of 0, farther than any well reaches"},
       {"turns back from the tie-in", header + "B,10,180,0\nB,20,180,0\n", 2,
        "the path turns back on itself from the tie-in at MD 0 to this line (a dogleg of 180 "
        "degrees): no arc joins the two directions"},
@@ -466,6 +494,8 @@ TEST(WellFiles, RefusesHeadsThatAreNoTableOfHeads) {
        "well A has a head on line 2 already"},
       {"not finite", "well,x,y,kb\nA,1,2,1e999\n", 2,
        "expected a number in column 'kb' (field 4), found '1e999'"},
+      {"beyond any map", "well,x,y,kb\nA,1,2,3\nB,-2e300,2,3\n", 3,
+       "the head of well B lies beyond 1e+10 of 0, farther than any well reaches"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);

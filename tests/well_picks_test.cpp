@@ -153,5 +153,62 @@ TEST(WellPicks, ASliceAtATimeGivesTheRecordsOfEverySliceAtOnce) {
   }
 }
 
+// Without the sort, a slice with no pick that stands above a deeper slice's
+// pick came out ahead of it: Top lies above the whole path, Base is crossed
+// at MD 50.
+TEST(WellPicks, RecordsComeInMdOrderWhateverTheSlicesOrder) {
+  const TempFile prj("2\n1 wells/flat_200.grd Top (1,2,3)\n2 wells/flat_100.grd Base (4,5,6)\n"
+                     "1000\n2000\n1\n",
+                     ".prj");
+  const Project project = loadProject(prj.c_str());
+  const std::vector<WellPath> wells =
+      readWells("1.0\nW\nA 1000 2000 0\n0\n1000 2000 -150\n1000 2000 -50\n", "a.w");
+  for (const std::size_t held : {kHeldStations, std::size_t{0}}) {
+    SCOPED_TRACE(held);
+    ReadBuffers buffers;
+    std::vector<InputWarning> warnings;
+    std::vector<int> slices;
+    pickWells(
+        project, [&](const WellVisitor& visit) { visit(wells[0]); }, Method::bilinear,
+        ValueSense::elevation, buffers, warnings,
+        [&](const WellPath&, const std::vector<WellRecord>& records) {
+          for (const WellRecord& r : records) slices.push_back(r.slice);
+          ASSERT_EQ(records.size(), 2u);
+          EXPECT_NEAR(records[0].md, 50, 1e-9);
+          EXPECT_EQ(records[1].status, WellStatus::below);
+        },
+        held);
+    EXPECT_EQ(slices, (std::vector<int>{1, 0}));
+  }
+}
+
+// Wells read again for each slice that were not those of the first reading
+// once ran past the records kept for them.
+TEST(WellPicks, RefusesWellsThatChangeBetweenReadings) {
+  const Project project = loadProject("wells/flat.prj");
+  const std::vector<WellPath> wells = {
+      readWells("1.0\nW\nA 1000 2000 0\n0\n1000 2000 0\n1000 2000 150\n", "a.w")[0],
+      readWells("1.0\nW\nB 1000 2000 0\n0\n1000 2000 0\n1000 2000 250\n", "b.w")[0]};
+  int passes = 0;
+  const EachWell growing = [&](const WellVisitor& visit) {
+    visit(wells[0]);
+    if (++passes > 1) visit(wells[1]);
+  };
+  ReadBuffers buffers;
+  std::vector<InputWarning> warnings;
+  int handed = 0;
+  try {
+    pickWells(project, growing, Method::bilinear, ValueSense::depth, buffers, warnings,
+              [&](const WellPath&, const std::vector<WellRecord>&) { ++handed; }, 0);
+    FAIL() << "no refusal";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.file(), "b.w");
+    EXPECT_EQ(e.message(),
+              "the file changed while it was read (well B is new): give it once it is written "
+              "in full");
+  }
+  EXPECT_EQ(handed, 0);
+}
+
 }  // namespace
 }  // namespace borehole

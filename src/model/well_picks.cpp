@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/reread_file.h"
 #include "model/picks.h"
 #include "model/trace_cells.h"
 
@@ -177,9 +178,10 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
   // The wells stand in memory while their stations are few: then each file
   // is read once, and each trace made once per lattice.
   std::vector<WellPath> held;
-  std::size_t stations = 0;
+  std::size_t stations = 0, count = 0;
   bool hold = true;
   eachWell([&](const WellPath& well) {
+    ++count;
     stations += well.stations.size();
     if (!hold) return;
     if (stations > heldStations) {
@@ -193,7 +195,11 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
     for (const WellPath& well : held) v(well);
   })
                               : eachWell;
-  std::vector<std::vector<WellRecord>> records;
+  // Wells read again must be those counted: the records are the first's.
+  const auto checkCount = [count](const WellPath& well, std::size_t i) {
+    if (i >= count) throw fileChanged(well.file, well.line, "well " + well.name + " is new");
+  };
+  std::vector<std::vector<WellRecord>> records(count);
   std::vector<std::vector<Traced>> traces(static_cast<std::size_t>(project.sliceCount()));
   eachSliceGrid(
       project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
@@ -201,7 +207,7 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
         std::vector<Traced>& cached = traces[static_cast<std::size_t>(slice.latticeOf)];
         std::size_t i = 0;
         wells([&](const WellPath& well) {
-          if (records.size() <= i) records.emplace_back();
+          checkCount(well, i);
           if (hold && cached.size() <= i) cached.push_back(tracedOn(well, owner, method));
           const Traced traced = hold ? Traced{} : tracedOn(well, owner, method);
           addSliceRecords(well, k, slice, owner, hold ? cached[i] : traced, sense, records[i]);
@@ -211,6 +217,7 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
   std::vector<std::vector<Traced>>().swap(traces);
   std::size_t i = 0;
   wells([&](const WellPath& well) {
+    checkCount(well, i);
     std::vector<WellRecord>& r = records[i++];
     sortWellRecords(r);
     visit(well, r);

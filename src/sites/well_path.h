@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "core/reread_file.h"
 
 namespace borehole {
 
@@ -75,12 +79,24 @@ struct WellHead {
   int line = 0;
 };
 
-struct WellHeads {
-  std::string file;  // its label
-  std::vector<WellHead> heads;
+class WellHeads {
+public:
+  explicit WellHeads(std::string file = "") : file_(std::move(file)) {}
 
-  // The head of the well named name; nullptr when none.
+  const std::string& file() const { return file_; }  // its label
+  const std::vector<WellHead>& heads() const { return heads_; }
+
+  // Adds head; returns the head of that name already there, nullptr when
+  // none (and then head is added).
+  const WellHead* add(WellHead head);
+  // The head of the well named name; nullptr when none. Found by hashing:
+  // a survey of many wells looks each up once a station.
   const WellHead* find(std::string_view name) const;
+
+private:
+  std::string file_;
+  std::vector<WellHead> heads_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Every well of a well file, in the order they come, the file's layout
@@ -132,6 +148,35 @@ void readWellFile(const char* path, const std::string& label, const WellHeads* h
                   const WellVisit& visit);
 void readWells(std::string_view text, const std::string& label, const WellHeads* heads,
                const WellVisit& visit);
+
+// The well files of a run, each opened once when the set is made, and
+// read as often as the run needs their wells: a regular file again through
+// the descriptor it was opened by, a pipe or a device (standard input as
+// "-") from the bytes kept from its first reading, at most kTextFileLimit.
+class WellFiles {
+public:
+  // Throws InputError naming the file, with the system's reason, for one
+  // that cannot be opened or is too large.
+  WellFiles(const std::vector<std::string>& paths, const WellHeads* heads);
+
+  // Hands on every well of every file, in the order the files are given,
+  // as readWellFile does, and refuses as it does. A later call hands on
+  // the same wells: each is checked against the first call's (its name and
+  // number of stations) before it is handed on, and each file's bytes
+  // against those of the first reading, so that a file changed during the
+  // run is refused ("the file changed while it was read ..."), naming it,
+  // and never handed on half old, half new.
+  void each(const WellVisit& visit);
+
+private:
+  struct Seen {
+    std::string name;
+    std::size_t stations;
+  };
+  std::vector<RereadFile> files_;
+  const WellHeads* heads_;
+  std::vector<std::vector<Seen>> seen_;  // each file's wells, after the first call
+};
 
 // The heads of a heads table, as readWellFile reads a table. Throws
 // InputError naming label and the line for a missing column, a number that

@@ -1,5 +1,6 @@
 #include "sites/wells/station_order.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/input_error.h"
@@ -7,6 +8,22 @@
 #include "sites/well_path.h"
 
 namespace borehole {
+namespace {
+
+void checkReach(const WellPath& well, int line, const char* what, double value) {
+  if (std::fabs(value) <= kWellReach) return;
+  throw InputError(well.file, line,
+                   std::string(what) + " " + messageNumber(value) + " lies beyond " +
+                       messageNumber(kWellReach) + " of 0, farther than any well reaches");
+}
+
+}  // namespace
+
+void checkStationReach(const WellPath& well, const Station& station) {
+  checkReach(well, station.line, "X", station.x);
+  checkReach(well, station.line, "Y", station.y);
+  checkReach(well, station.line, "the depth", station.tvdss);
+}
 
 void checkStationOrder(const WellPath& well) {
   const auto& stations = well.stations;
@@ -18,8 +35,9 @@ void checkStationOrder(const WellPath& well) {
                                                     "station")) +
                          ", a well needs two or more");
   }
-  for (std::size_t i = 1; i < stations.size(); ++i) {
-    if (stations[i].md > stations[i - 1].md) continue;
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    checkReach(well, stations[i].line, "MD", stations[i].md);
+    if (i == 0 || stations[i].md > stations[i - 1].md) continue;
     throw InputError(well.file, stations[i].line,
                      "MD " + messageNumber(stations[i].md) + " does not increase on " +
                          messageNumber(stations[i - 1].md) + " of line " +

@@ -154,6 +154,7 @@ void TableReader::takePath(WellPath& well) {
   station.tvdss = path_.z != kNone       ? -t.number(path_.z)
                   : path_.tvdss != kNone ? t.number(path_.tvdss)
                                          : t.number(path_.tvd) - *well.datum;
+  checkStationReach(well, station);
   well.stations.push_back(station);
 }
 
@@ -220,7 +221,7 @@ void TableReader::finishWell(WellPath& well) const {
   const WellHead* head = heads_->find(well.name);
   if (!head) {
     throw InputError(table_.label(), well.line,
-                     "well " + well.name + " has no head in " + heads_->file);
+                     "well " + well.name + " has no head in " + heads_->file());
   }
   well.headX = head->x;
   well.headY = head->y;
@@ -230,6 +231,9 @@ void TableReader::finishWell(WellPath& well) const {
 
 void TableReader::finish() {
   table_.finish();
+  if (!hasCurrent_ && wells_.empty()) {
+    throw InputError(table_.label(), 0, "the table holds no well's station below its header");
+  }
   if (together_) {
     if (!hasCurrent_) return;
     finishWell(current_);
@@ -243,9 +247,7 @@ void TableReader::finish() {
 WellHeads readHeadTable(const WellText& text) {
   CsvTable table(text.label);
   std::size_t name = kNone, x = kNone, y = kNone, kb = kNone;
-  WellHeads heads;
-  heads.file = text.label;
-  std::unordered_map<std::string, int> lineOf;
+  WellHeads heads(text.label);
   for (int n = 1; n <= text.count(); ++n) {
     if (!table.take(text.line(n), n)) {
       if (n == table.headerLine()) {
@@ -258,20 +260,27 @@ WellHeads readHeadTable(const WellText& text) {
     }
     WellHead head{std::string(wellName(table, name)), table.number(x), table.number(y),
                   table.number(kb), table.line()};
-    const auto [before, added] = lineOf.emplace(head.name, head.line);
-    if (!added) {
-      throw InputError(text.label, head.line,
-                       "well " + head.name + " has a head on line " +
-                           std::to_string(before->second) + " already");
+    for (const double value : {head.x, head.y, head.kb}) {
+      if (std::fabs(value) > kWellReach) {
+        throw InputError(text.label, head.line,
+                         "the head of well " + head.name + " lies beyond " +
+                             messageNumber(kWellReach) + " of 0, farther than any well reaches");
+      }
     }
-    heads.heads.push_back(std::move(head));
+    const std::string wellName = head.name;
+    const int line = head.line;
+    if (const WellHead* before = heads.add(std::move(head))) {
+      throw InputError(text.label, line,
+                       "well " + wellName + " has a head on line " +
+                           std::to_string(before->line) + " already");
+    }
   }
   table.finish();
   if (table.headerLine() == 0) {
     throw InputError(text.label, 0,
                      "expected a header line naming columns well, x, y and kb, found none");
   }
-  if (heads.heads.empty()) {
+  if (heads.heads().empty()) {
     throw InputError(text.label, 0, "the file holds no well head below its header");
   }
   return heads;

@@ -40,9 +40,24 @@ LineTake collectInto(WellText& text) {
 
 }  // namespace
 
+struct WellLines::Cut {
+  Cut(const std::string& label, LineTake take)
+      : label(label), take(std::move(take)), taker(this->label, this->take),
+        lines([this](std::string_view line) { taker.take(line); }) {}
+  std::string label;
+  LineTake take;
+  LineTaker taker;
+  ListLines lines;
+};
+
+WellLines::WellLines(const std::string& label, LineTake take)
+    : cut_(std::make_unique<Cut>(label, std::move(take))) {}
+WellLines::~WellLines() = default;
+void WellLines::feed(std::string_view block) { cut_->lines.feed(block); }
+void WellLines::finish() { cut_->lines.finish(); }
+
 void eachLine(std::string_view text, const std::string& label, const LineTake& take) {
-  LineTaker taker(label, take);
-  ListLines lines([&taker](std::string_view line) { taker.take(line); });
+  WellLines lines(label, take);
   lines.feed(text);
   lines.finish();
 }
@@ -54,8 +69,7 @@ void eachFileLine(const char* path, const std::string& label, const LineTake& ta
   if (file.regular() && static_cast<std::size_t>(file.info.st_size) > kTextFileLimit) {
     throw fileTooLarge(label, static_cast<std::size_t>(file.info.st_size), kTextFileLimit);
   }
-  LineTaker taker(label, take);
-  ListLines lines([&taker](std::string_view line) { taker.take(line); });
+  WellLines lines(label, take);
   std::vector<char> block(std::size_t{1} << 16);
   std::size_t total = 0;
   while (const std::size_t got = readSome(file.fd.get(), block.data(), block.size(), label)) {

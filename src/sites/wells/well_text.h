@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,25 @@ WellText readWellText(const char* path, const std::string& label);
 
 // A line of a well file as the readers take it, n 1-based.
 using LineTake = std::function<void(std::string_view line, int n)>;
+
+// Cuts a well file's text into lines as it comes, a block at a time, as
+// wellText cuts it, and hands each line to take: only the line being taken
+// stands in memory. Throws InputError(label, line, ...) for a NUL byte.
+class WellLines {
+public:
+  WellLines(const std::string& label, LineTake take);
+  ~WellLines();
+  WellLines(const WellLines&) = delete;
+  WellLines& operator=(const WellLines&) = delete;
+
+  void feed(std::string_view block);
+  // The end of the text: hands on a last line without a line end.
+  void finish();
+
+private:
+  struct Cut;
+  std::unique_ptr<Cut> cut_;
+};
 
 // Hands each line of text to take in turn, cut and checked as wellText
 // cuts it, without keeping any: only the line being taken stands in

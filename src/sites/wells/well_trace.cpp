@@ -173,6 +173,7 @@ void TraceReader::takeStation(std::string_view line, int n) {
   // Z is the elevation; TVD lies below the datum.
   station.tvdss = columns_.z != kNone ? -value(columns_.z) : value(columns_.tvd) - *well_.datum;
   station.line = n;
+  checkStationReach(well_, station);
   well_.stations.push_back(station);
 }
 
