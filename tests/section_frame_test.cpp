@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "frame/value_axis.h"
+#include "frame/well_section.h"
+#include "model/column.h"
+#include "project/project.h"
 
 namespace borehole {
 namespace {
@@ -453,6 +456,47 @@ TEST(SectionFrame, ATinyPictureKeepsItsPlotInside) {
       EXPECT_TRUE(p.y >= f.plot.top && p.y <= f.plot.bottom) << p.y;
     }
   }
+}
+
+// A well of a station a metre once made a picture of a sample and a path
+// point a station: a million of each, 749 MB and 115 MB of SVG.
+TEST(WellPicture, AWellOfManyStationsCostsThePictureNoMoreThanItsPixels) {
+  // wells/flat.prj: depths 100 and 200 over X 990 ... 1040, Y 1990 ... 2020.
+  const Project project = loadProject("wells/flat.prj");
+  WellPath well;
+  well.name = "W";
+  // 50 m east at Y 2000, down from 0 to 300 m, 20 001 stations.
+  for (int i = 0; i <= 20000; ++i) {
+    Station s;
+    s.md = i * 0.015;
+    s.x = 990 + i * 0.0025;
+    s.y = 2000;
+    s.tvdss = i * 0.015;
+    well.stations.push_back(s);
+  }
+  const std::vector<SectionSample> samples = wellSamples(well, 200);
+  ASSERT_EQ(samples.size(), 200u);
+  EXPECT_EQ(samples.front().distance, 0);
+  EXPECT_NEAR(samples.back().distance, 50, 1e-9);
+  // A well of fewer stations than samples keeps each station a sample.
+  WellPath few = well;
+  few.stations = {well.stations[0], well.stations[10000], well.stations[20000]};
+  EXPECT_EQ(wellSamples(few, 200).size(), 200u + 1);
+
+  std::vector<Location> at;
+  for (const SectionSample& sample : samples) at.push_back(sample.at);
+  const Borehole borehole = readBorehole(project, at, Method::bilinear);
+  const WellSectionFrame frame =
+      layoutWellSection(project, well, {}, borehole, samples, 1000, 500, ValueSense::depth);
+  // Each point kept lies a quarter pixel or more from the one before it, in
+  // X or in Y; the path runs one way in both, so that its pixels bound it.
+  ASSERT_GE(frame.path.size(), 2u);
+  const Point top = frame.path.front(), bottom = frame.path.back();
+  const double pixels = std::fabs(bottom.x - top.x) + std::fabs(bottom.y - top.y);
+  EXPECT_LE(static_cast<double>(frame.path.size()), 4 * pixels + 2);
+  EXPECT_GE(static_cast<double>(frame.path.size()), pixels / 2);
+  EXPECT_NEAR(top.x, kLeft, 1e-9);
+  EXPECT_NEAR(bottom.x, kRight, 1e-9);
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST(Samples, ByCountSpreadEvenlyWithBothEndsAndEveryVertex) {
   }
 }
 
+TEST(Samples, EvenlySpacedWithBothEndsAndNoOtherVertex) {
+  const SampleCase cases[] = {
+      {"the bend is no sample", kBend, 4, {0, 3, 6, 9}, {0, -1, -1, 2}},
+      {"a sample on the bend is on the leg after it", kBend, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, -1, -1, -1, -1, -1, -1, -1, -1, 2}},
+  };
+  for (const SampleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectSamples(c, evenSamples(polylineOf(c.line), static_cast<long long>(c.rule)));
+  }
+  expectRefusal([] { evenSamples(polylineOf(kBend), 1); }, "", 0,
+                "expected a count of samples from 2 to 100000, found 1");
+}
+
 TEST(Samples, ByStepFromTheStartWithTheEndAndEveryVertex) {
   const SampleCase cases[] = {
       {"step 2 over 9", kBend, 2, {0, 2, 4, 5, 6, 8, 9}, {0, -1, -1, 1, -1, -1, 2}},

@@ -1,5 +1,6 @@
 #include "frame/well_section.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text_format.h"
@@ -30,7 +31,11 @@ Polyline wellLine(const WellPath& well) {
 }
 
 std::vector<SectionSample> wellSamples(const WellPath& well, long long count) {
-  return samplesByCount(wellLine(well), count);
+  const Polyline line = wellLine(well);
+  if (well.stations.size() < static_cast<std::size_t>(std::max(count, 0LL))) {
+    return samplesByCount(line, count);
+  }
+  return evenSamples(line, count);
 }
 
 WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
@@ -67,13 +72,21 @@ WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
                               : alongAt[segment] + std::hypot(at.x - from.x, at.y - from.y);
     return Point{distanceX(s, d), valueY(s, sense == ValueSense::depth ? at.tvdss : at.elevation())};
   };
+  // Points closer than a quarter pixel to the one kept before them draw
+  // nothing new: a well of a million stations keeps a few per pixel.
+  const auto add = [&frame](const Point& p) {
+    if (!frame.path.empty() && std::fabs(p.x - frame.path.back().x) < 0.25 &&
+        std::fabs(p.y - frame.path.back().y) < 0.25) {
+      return;
+    }
+    frame.path.push_back(p);
+  };
   const int between = well.arcs ? 8 : 0;
   for (std::size_t i = 0; i + 1 < well.stations.size(); ++i) {
     const double top = well.stations[i].md, bottom = well.stations[i + 1].md;
-    for (int k = 0; k <= between; ++k) {
-      frame.path.push_back(pointOf(i, top + (bottom - top) * k / (between + 1)));
-    }
+    for (int k = 0; k <= between; ++k) add(pointOf(i, top + (bottom - top) * k / (between + 1)));
   }
+  // The bottom is kept, however near: the path ends where the well ends.
   frame.path.push_back(pointOf(well.segmentCount() - 1, well.bottomMd()));
   for (const WellRecord& r : records) {
     if (r.status != WellStatus::ok) continue;

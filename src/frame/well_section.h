@@ -30,14 +30,19 @@ struct WellSectionFrame {
 // that never leaves its head, 100 map units each side of it, west to east.
 Polyline wellLine(const WellPath& well);
 
-// The samples of well's picture: count along wellLine (samplesByCount).
+// The samples of well's picture: count along wellLine, and each station
+// too while the stations are fewer than count (samplesByCount); else
+// count evenly spaced (evenSamples), so that a well of a station a metre
+// costs a picture no more than its pixels.
 std::vector<SectionSample> wellSamples(const WellPath& well, long long count = 200);
 
 // The picture of well, width x height pixels: the section of the project's
 // slices at samples (wellSamples) as layoutSection lays it out from the
 // columns of borehole (which must hold their nodes), its title naming the
-// well, without the marks of the line's vertices (the stations); the path at its stations (and, along arcs, eight points between
-// each two), each point at its length along the line and at its value in
+// well, without the marks of the line's vertices (the stations); the path
+// at its stations (and, along arcs, eight points between each two), but
+// for a point within a quarter pixel of the one before it in both
+// directions, each point at its length along the line and at its value in
 // the grids' sense (elevation, or TVDSS for depths); and a mark at every
 // pick of records (ok) with "NAME MD" beside it. Points beyond the value
 // axis stay where they fall: a picture clips them to its plot.

@@ -88,6 +88,24 @@ std::vector<SectionSample> samplesByCount(const Polyline& line, long long count)
   return mergeWithVertices(line, distances);
 }
 
+std::vector<SectionSample> evenSamples(const Polyline& line, long long count) {
+  // The count refused as samplesByCount refuses it.
+  if (count < 2 || count > kMaxSectionSamples) samplesByCount(line, count);
+  const double length = line.distances.back();
+  std::vector<SectionSample> samples;
+  samples.reserve(static_cast<std::size_t>(count));
+  samples.push_back({line.vertices.front(), 0, 0});
+  std::size_t j = 0;  // the leg that holds the next sample
+  for (long long i = 1; i + 1 < count; ++i) {
+    const double d = length * static_cast<double>(i) / static_cast<double>(count - 1);
+    while (j + 2 < line.vertices.size() && d >= line.distances[j + 1]) ++j;
+    samples.push_back({onLeg(line, j, d), d, -1});
+  }
+  const std::size_t last = line.vertices.size() - 1;
+  samples.push_back({line.vertices[last], length, static_cast<int>(last)});
+  return samples;
+}
+
 std::vector<SectionSample> samplesByStep(const Polyline& line, double step) {
   if (!(step > 0) || !std::isfinite(step)) {
     throw InputError("", 0,

@@ -42,6 +42,12 @@ constexpr long long kMaxSectionSamples = 100000;
 // kMaxSectionSamples.
 std::vector<SectionSample> samplesByCount(const Polyline& line, long long count);
 
+// count samples evenly spaced over the whole length, both ends included,
+// and no other vertex: for a line of more vertices than a picture has
+// room for, such as a well's trace of a sample a metre. Refuses as
+// samplesByCount does.
+std::vector<SectionSample> evenSamples(const Polyline& line, long long count);
+
 // A sample every step map units from the start (at step * i, not a running
 // sum), the end, and every vertex; sorted and merged as samplesByCount does.
 // Refuses, as InputError("", 0, ...), a step that is not a finite
