@@ -27,12 +27,14 @@ struct Corners {
   std::array<int, 4> nodes;
   double fx, fy;
 };
-// at lies in the lattice's own axes, as findCell's does.
+// at lies in the lattice's own axes, as findCell's does; a coordinate
+// within axesTolerance of a node line lies on it (fx or fy 0 or 1).
 Corners findCorners(Location at, const GridLattice& grid);
 
 // Whether the location lies within the nodes' extent, edges included: where
 // interpolation is defined. Along an axis of one node at a single value, the
-// band that the cell rule gives it.
+// band that the cell rule gives it. A coordinate within axesTolerance of an
+// edge lies on it (onEdges).
 bool withinNodes(Location at, const GridLattice& grid);
 
 // The bilinear interpolation of the four corner values; exact at a node.
