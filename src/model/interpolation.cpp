@@ -60,6 +60,15 @@ bool withinNodes(Location given, const GridLattice& grid) {
   return between(at.x, grid.xMin, grid.xMax) && between(at.y, grid.yMin, grid.yMax);
 }
 
+std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method) {
+  // Every rule places the location in the lattice's own axes.
+  const Location local = inGridAxes(at, lattice);
+  const auto cell = findCell(local, lattice);
+  if (!cell) return std::nullopt;
+  if (method == Method::bilinear && !withinNodes(local, lattice)) return std::nullopt;
+  return Place{*cell, findCorners(local, lattice)};
+}
+
 double bilinear(const std::array<double, 4>& v, double fx, double fy) {
   // Weights that are 0 drop their node, so a node's own value comes back
   // exactly.

@@ -37,6 +37,18 @@ Corners findCorners(Location at, const GridLattice& grid);
 // edge lies on it (onEdges).
 bool withinNodes(Location at, const GridLattice& grid);
 
+// Where a map location falls on a lattice by the method: the cell that
+// holds it (findCell) and the four nodes around it (findCorners), both in
+// the lattice's own axes (inGridAxes); none where the cell rule refuses it,
+// or for bilinear where it lies outside the nodes (withinNodes). The one
+// test of whether a lattice holds a map location: the log's columns, the
+// window's and the map window's clicks take it.
+struct Place {
+  Cell cell;
+  Corners corners;
+};
+std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method);
+
 // The bilinear interpolation of the four corner values; exact at a node.
 double bilinear(const std::array<double, 4>& v, double fx, double fy);
 
