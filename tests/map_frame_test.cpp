@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "model/column.h"
 #include "support/lattice_of.h"
+#include "support/lattice_writer.h"
+#include "support/temp_file.h"
 
 namespace borehole {
 
@@ -231,6 +234,86 @@ TEST(MapFrame, TheCrossStandsOnThePixelUnderTheLocation) {
 TEST(MapFrame, TheTitleGivesTheLocationAsShortNumbers) {
   EXPECT_EQ(mapTitle({260, 190}), "Virtual Borehole map: 260, 190");
   EXPECT_EQ(mapTitle({0.3125, -1e-05}), "Virtual Borehole map: 0.3125, -1e-05");
+}
+
+// A project of one slice, the grid at path: as virtual-borehole-log reads
+// it for --at.
+Project oneSlice(const std::string& path) {
+  Project project;
+  project.path = "map.prj";
+  project.slices.push_back(Slice{"top", path, {1, 2, 3}, 2});
+  return project;
+}
+
+const std::string kDemoTopsoil = BOREHOLE_TEST_DATA "/../../examples/grids/topsoil.grd";
+
+// The demo's first grid, 6 x 5 nodes over 0 ... 500 by 0 ... 400 (cells
+// 83.33 x 80): s = 500 / 480, centre (250, 200). Pixel (5, 250) lies in the
+// margin left of the first column, grey on the map, but within the cell
+// rule's band, which reaches a cell below it: the log's --at reads column
+// 0, row 2 there, and the click takes it as the log does.
+TEST(MapFrame, AClickTakesThePointAsTheLogsAtDoes) {
+  const Project project = oneSlice(kDemoTopsoil);
+  const GridLattice lattice = readBorehole(project, {{0, 0}}).slices[0].lattice;
+  const MapPixels pixels = mapPixels(lattice);
+  const MapClick click = clickAt(pixels, 5, 250);
+  EXPECT_NEAR(click.at.x, -4.6875, 1e-9);
+  EXPECT_NEAR(click.at.y, 200 - 0.5 * 500 / 480, 1e-9);
+  EXPECT_EQ(pixels.nodeAt(5, 250), -1);  // the picture's grey
+  EXPECT_TRUE(click.inside);
+  // The log at the click's point, and at the point as the message writes it.
+  for (const Location at : {click.at, Location{-4.6875, 199.4791666}}) {
+    const LocationColumn column = readBorehole(project, {at}).columnAt(at);
+    ASSERT_TRUE(column.cell.has_value());
+    EXPECT_EQ(column.cell->column, 0);
+    EXPECT_EQ(column.cell->row, 2);
+  }
+  // Above the last row, (-4.6875, 449.4791667): refused by both.
+  const MapClick above = clickAt(pixels, 5, 10);
+  EXPECT_FALSE(above.inside);
+  EXPECT_TRUE(isOutside(readBorehole(project, {above.at}).columnAt(above.at)));
+  // Beyond the picture, in a window made larger, the same rule.
+  const MapClick beyond = clickAt(pixels, 600, 250);
+  EXPECT_FALSE(beyond.inside);
+}
+
+// Over every pixel of the window, the click and the log agree: on the
+// demo's grid and on rotated ones, where the picture's nearest node and
+// the cell rule part at the edges.
+TEST(MapFrame, EveryPixelsClickAgreesWithTheLog) {
+  const LatticeLayout turned{1000, 2000, 10, 20, 4, 3, 30};
+  const LatticeLayout back{-350.25, 780, 25, -20, 5, 4, 140};
+  auto plane = [](double u, double v) { return 100 + u + 2 * v; };
+  const TempFile turnedFile(irapBinaryOf(turned, plane));
+  const TempFile backFile(irapAsciiOf(back, plane));
+  for (const std::string& path : {kDemoTopsoil, turnedFile.path(), backFile.path()}) {
+    SCOPED_TRACE(path);
+    const Project project = oneSlice(path);
+    const GridLattice lattice = readBorehole(project, {{0, 0}}).slices[0].lattice;
+    const MapPixels pixels = mapPixels(lattice);
+    std::vector<MapClick> clicks;
+    std::vector<Location> points;
+    for (int y = 0; y < kMapSize; ++y) {
+      for (int x = 0; x < kMapSize; ++x) {
+        clicks.push_back(clickAt(pixels, x, y));
+        points.push_back(clicks.back().at);
+      }
+    }
+    const Borehole log = readBorehole(project, points);
+    int inside = 0, insideOnGrey = 0;
+    LocationColumn column;
+    for (std::size_t k = 0; k < clicks.size(); ++k) {
+      log.columnAt(points[k], column);
+      ASSERT_EQ(clicks[k].inside, !isOutside(column))
+          << "pixel (" << k % kMapSize << ", " << k / kMapSize << ")";
+      inside += clicks[k].inside;
+      insideOnGrey += clicks[k].inside && pixels.node[k] < 0;
+    }
+    // Neither all nor none, and the band beyond the first column and row.
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, kMapSize * kMapSize);
+    EXPECT_GT(insideOnGrey, 0);
+  }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/column.h"
+#include "model/trace_cells.h"
 #include "support/lattice_writer.h"
+#include "support/path_fixtures.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -134,6 +137,161 @@ std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10g", v);
   return text;
+}
+
+bool holdsInFloat(const LatticeLayout& l) {
+  for (const double v : {l.xori, l.yori, l.xinc, l.yinc, l.rotation}) {
+    if (static_cast<double>(static_cast<float>(v)) != v) return false;
+  }
+  return true;
+}
+
+// A node placed on the map by the README's own formula, in double
+// arithmetic as it is written there, as another program would place it:
+// XORI + i·XINC·cos ROT − j·YINC·sin ROT, YORI + i·XINC·sin ROT +
+// j·YINC·cos ROT, ROT taken to radians as ROT·π/180 (the reader turns ROT
+// into 0 ... 360 first, so that its radians, and its sines, may differ in
+// the last bit).
+Location byTheReadme(const LatticeLayout& l, double i, double j) {
+  const double radians = l.rotation * 3.14159265358979323846 / 180;
+  return {l.xori + i * l.xinc * std::cos(radians) - j * l.yinc * std::sin(radians),
+          l.yori + i * l.xinc * std::sin(radians) + j * l.yinc * std::cos(radians)};
+}
+
+// Every node of layout's lattice, written as w, placed by the README's
+// formula reads as that node by both methods, its value exact; a point a
+// millionth of a spacing beyond an edge stays outside.
+void expectEveryNodeOnItself(const LatticeLayout& layout, const Written& w) {
+  constexpr double kHair = 1e-6;  // of a node spacing
+  TempFile file(w.bytes);
+  const Project project = projectOf(file.path());
+  std::vector<Location> all;
+  for (int j = 0; j < layout.ny; ++j) {
+    for (int i = 0; i < layout.nx; ++i) all.push_back(byTheReadme(layout, i, j));
+  }
+  const std::size_t nodeCount = all.size();
+  // A hair beyond each side, from the middle of that side, and the corner.
+  const double iMid = (layout.nx - 1) / 2.0, jMid = (layout.ny - 1) / 2.0;
+  const double iLast = layout.nx - 1, jLast = layout.ny - 1;
+  const std::vector<Location> beyondTheFarSides = {
+      byTheReadme(layout, iLast + kHair, jMid), byTheReadme(layout, iMid, jLast + kHair),
+      byTheReadme(layout, iLast + kHair, jLast + kHair)};
+  const std::vector<Location> beforeTheFirstNodes = {byTheReadme(layout, -kHair, jMid),
+                                                     byTheReadme(layout, iMid, -kHair)};
+  all.insert(all.end(), beyondTheFarSides.begin(), beyondTheFarSides.end());
+  all.insert(all.end(), beforeTheFirstNodes.begin(), beforeTheFirstNodes.end());
+  const Borehole cell = readBorehole(project, all, Method::cell);
+  const Borehole bilinear = readBorehole(project, all, Method::bilinear);
+  for (std::size_t k = 0; k < nodeCount; ++k) {
+    const int column = static_cast<int>(k) % layout.nx, row = static_cast<int>(k) / layout.nx;
+    SCOPED_TRACE("node (" + std::to_string(column) + ", " + std::to_string(row) + ") at (" +
+                 number(all[k].x) + ", " + number(all[k].y) + ")");
+    const LocationColumn byCell = cell.columnAt(all[k]);
+    ASSERT_TRUE(byCell.cell.has_value()) << cell.outsideMessages(byCell, project)[0];
+    EXPECT_EQ(byCell.cell->column, column);
+    EXPECT_EQ(byCell.cell->row, row);
+    const LocationColumn byBilinear = bilinear.columnAt(all[k]);
+    ASSERT_FALSE(isOutside(byBilinear)) << bilinear.outsideMessages(byBilinear, project)[0];
+    EXPECT_EQ(byBilinear.cell->column, column);
+    EXPECT_EQ(byBilinear.cell->row, row);
+    // On the node lines, the node's own weight is 1: its value comes back.
+    const Corners& corners = byBilinear.slices[0].corners;
+    EXPECT_TRUE(corners.fx == 0 || corners.fx == 1) << corners.fx;
+    EXPECT_TRUE(corners.fy == 0 || corners.fy == 1) << corners.fy;
+    EXPECT_EQ(byBilinear.slices[0].value, byCell.slices[0].value);
+  }
+  for (const Location& at : beyondTheFarSides) {
+    EXPECT_TRUE(isOutside(cell.columnAt(at))) << number(at.x) << ", " << number(at.y);
+    EXPECT_TRUE(isOutside(bilinear.columnAt(at))) << number(at.x) << ", " << number(at.y);
+  }
+  // The cell rule's band holds a hair before the first column and row.
+  for (const Location& at : beforeTheFirstNodes) {
+    EXPECT_FALSE(isOutside(cell.columnAt(at))) << number(at.x) << ", " << number(at.y);
+    EXPECT_TRUE(isOutside(bilinear.columnAt(at))) << number(at.x) << ", " << number(at.y);
+  }
+}
+
+// Every node of small lattices, placed by the README's formula, reads as
+// that node by both methods: the rotation's rounding leaves nodes a few
+// ulps off their lines (node (3, 2) of the 4 x 3 below, rotated 30° and at
+// (1000, 2000), at u 30.00000000000017, v 40.00000000000008 in the grid's
+// axes), and beyond the last column or row exact comparisons refused them.
+TEST(RotatedGrid, EveryNodeTheReadmesFormulaPlacesReadsAsThatNode) {
+  const LatticeLayout lattices[] = {
+      // The red team's 4 x 3, 10 by 20, and ones with rows toward -Y, with
+      // spacings no binary fraction holds, and far from the map's origin.
+      {1000, 2000, 10, 20, 4, 3, 0},
+      {-350.25, 780, 25, -20, 5, 4, 0},
+      {12.5, -40.75, 0.3, 0.7, 3, 6, 0},
+      {452317.5, 6781234, 12.5, -12.5, 6, 5, 0},
+      {452317.5, 6781234.25, 12.5, -12.5, 6, 5, 0},
+  };
+  // 2^-20°: a rotation of a hair.
+  const double rotations[] = {30,  45,   140,   200.5, -73,  333.25,      -359.5,
+                              90, -270, 9.5367431640625e-07, 333.3, 1e-9, 17.123456789};
+  for (LatticeLayout layout : lattices) {
+    for (const double rotation : rotations) {
+      layout.rotation = rotation;
+      // IRAP binary holds its header as float32: the formula takes the
+      // file's numbers, so it is written only where the layout's fit.
+      std::vector<Written> files = {{"IRAP classic ASCII", irapAsciiOf(layout, plane)}};
+      if (holdsInFloat(layout)) files.push_back({"IRAP binary", irapBinaryOf(layout, plane)});
+      for (const Written& w : files) {
+        SCOPED_TRACE(std::string(w.format) + ", origin " + number(layout.xori) + ", " +
+                     number(layout.yori) + ", " + std::to_string(layout.nx) + " x " +
+                     std::to_string(layout.ny) + " rotated " + number(rotation) + ", XINC " +
+                     number(layout.xinc) + ", YINC " + number(layout.yinc));
+        expectEveryNodeOnItself(layout, w);
+      }
+    }
+  }
+}
+
+// A vertical well at a far node of a rotated grid lies on the grid, by both
+// methods, as the column there does.
+TEST(RotatedGrid, AVerticalWellAtAFarNodeLiesOnTheGrid) {
+  const LatticeLayout layout{1000, 2000, 10, 20, 4, 3, 30};
+  TempFile file(irapBinaryOf(layout, plane));
+  const GridLattice lattice =
+      readBorehole(projectOf(file.path()), {{1000, 2000}}).slices[0].lattice;
+  for (const auto& [i, j] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{3, 2}}) {
+    SCOPED_TRACE("node (" + std::to_string(i) + ", " + std::to_string(j) + ")");
+    const Location at = byTheReadme(layout, i, j);
+    const WellPath well = straightPath({{0, at.x, at.y, -50}, {100, at.x, at.y, 50}});
+    for (const Method method : {Method::cell, Method::bilinear}) {
+      const CellTrace trace = traceCells(well, lattice, method, toLatticeOf(lattice));
+      ASSERT_EQ(trace.spans.size(), 1u);
+      EXPECT_TRUE(trace.spans[0].onGrid);
+      EXPECT_EQ(trace.spans[0].cell.column, i);
+      EXPECT_EQ(trace.spans[0].cell.row, j);
+    }
+  }
+}
+
+// The tolerance is a few ulps of the grid's scale, never a share of a cell:
+// a coordinate within it of an edge lies on the edge, one a millionth of a
+// spacing off does not; a grid without axes of its own, or a raster, takes
+// coordinates as they are.
+TEST(RotatedGrid, OnlyRoundingIsTakenOntoTheEdge) {
+  GridLattice lattice{4, 3, 0, 30, 0, 40};
+  EXPECT_EQ(axesTolerance(lattice), 0);
+  EXPECT_EQ(onEdges({30.000000000000004, 40}, lattice).x, 30.000000000000004);
+  lattice.axes = rotatedAxes(1000, 2000, 30, false);
+  const double tolerance = axesTolerance(lattice);
+  EXPECT_EQ(tolerance, 16 * 2.220446049250313e-16 * (2000 + 30 + 40));
+  EXPECT_EQ(onEdges({30.000000000000004, -1.7763568394002505e-15}, lattice).x, 30);
+  EXPECT_EQ(onEdges({30.000000000000004, -1.7763568394002505e-15}, lattice).y, 0);
+  EXPECT_EQ(onEdges({30 + 1e-5, 40 - 2e-5}, lattice).x, 30 + 1e-5);
+  EXPECT_EQ(onEdges({30 + 1e-5, 40 - 2e-5}, lattice).y, 40 - 2e-5);
+  // Far from the map's origin, a coarse grid: still below a micrometre.
+  lattice.axes = rotatedAxes(452317.5, 6781234.25, -73, true);
+  EXPECT_LT(axesTolerance(lattice), 1e-6);
+  // Never more than 1/1024 of a node spacing.
+  lattice.axes = rotatedAxes(1e15, 1e15, 30, false);
+  EXPECT_EQ(axesTolerance(lattice), 10.0 / 1024);
+  lattice.registration = Registration::pixel;
+  lattice.pixelWidth = lattice.pixelHeight = 10;
+  EXPECT_EQ(axesTolerance(lattice), 0);
 }
 
 TEST(RotatedGrid, APointOutsideIsRefusedInTheGridsAxes) {

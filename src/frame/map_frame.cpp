@@ -6,6 +6,7 @@
 
 #include "core/text_format.h"
 #include "frame/view_keys.h"
+#include "model/interpolation.h"
 
 namespace borehole {
 namespace {
@@ -163,6 +164,13 @@ MapPixels mapPixels(const GridLattice& lattice, int width, int height) {
     }
   }
   return pixels;
+}
+
+MapClick clickAt(const MapPixels& pixels, int x, int y) {
+  MapClick click;
+  click.at = pixels.fit.pointAt(x + 0.5, y + 0.5);
+  click.inside = placeOn(click.at, pixels.lattice, Method::cell).has_value();
+  return click;
 }
 
 MapColour MapRamp::colourOf(double value) const {

@@ -79,6 +79,19 @@ struct MapPixels {
 };
 MapPixels mapPixels(const GridLattice& lattice, int width = kMapSize, int height = kMapSize);
 
+// A left click on pixel (x, y) of the map window: the map point under the
+// pixel's centre (fit.pointAt(x + 0.5, y + 0.5)), and whether slice 0's
+// lattice holds it by the window's rule, the cell rule: placeOn, the test
+// a column and virtual-borehole-log's --at make, not the picture's
+// nearest node (the cell rule's band reaches a cell beyond the first
+// node, where the picture is grey). Any pixel of the window, the picture's
+// or beyond it.
+struct MapClick {
+  Location at;
+  bool inside = false;
+};
+MapClick clickAt(const MapPixels& pixels, int x, int y);
+
 // The ramp from low to high: kRampStops spread over it.
 struct MapRamp {
   double low = 0, high = 0;

@@ -1,5 +1,7 @@
 #include "model/cell_rule.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -70,7 +72,41 @@ std::string edgeText(double centre, double halfPixel) {
 
 }  // namespace
 
-std::optional<Cell> findCell(Location at, const GridLattice& g) {
+double axesTolerance(const GridLattice& g) {
+  if (!g.axes || g.registration != Registration::node) return 0;
+  const GridAxes& a = *g.axes;
+  const double scale = std::max(std::fabs(a.xOrigin), std::fabs(a.yOrigin)) +
+                       std::max(std::fabs(g.xMin), std::fabs(g.xMax)) +
+                       std::max(std::fabs(g.yMin), std::fabs(g.yMax));
+  double tolerance = 16 * DBL_EPSILON * scale;
+  auto spacingCap = [&tolerance](double vMin, double vMax, int count) {
+    if (count > 1) tolerance = std::min(tolerance, std::fabs(vMax - vMin) / (count - 1) / 1024);
+  };
+  spacingCap(g.xMin, g.xMax, g.ncols);
+  spacingCap(g.yMin, g.yMax, g.nrows);
+  // A scale beyond the largest double on a lattice of one node each way.
+  return std::isfinite(tolerance) ? tolerance : 0;
+}
+
+namespace {
+
+double onEdge(double v, double vMin, double vMax, double tolerance) {
+  // NaN and infinities fail both comparisons and stay as they are.
+  if (std::fabs(v - vMin) <= tolerance) return vMin;
+  if (std::fabs(v - vMax) <= tolerance) return vMax;
+  return v;
+}
+
+}  // namespace
+
+Location onEdges(Location at, const GridLattice& g) {
+  const double tolerance = axesTolerance(g);
+  if (!(tolerance > 0)) return at;
+  return {onEdge(at.x, g.xMin, g.xMax, tolerance), onEdge(at.y, g.yMin, g.yMax, tolerance)};
+}
+
+std::optional<Cell> findCell(Location given, const GridLattice& g) {
+  const Location at = onEdges(given, g);
   int column = -1, row = -1;
   if (g.registration == Registration::pixel) {
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;

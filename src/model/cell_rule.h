@@ -29,9 +29,37 @@ namespace borehole {
 // edges as doubles deciding a location on or beside them; a raster whose
 // edges lie beyond the largest double holds the locations up to it.
 //
+// On a node-registered lattice with axes of its own, a coordinate within
+// axesTolerance of the nodes' first or last line is taken as on that line
+// (onEdges), so that a location placed on a node by the rotation's
+// arithmetic reads as that node.
+//
 // Anything not finite: none. Never an index outside the lattice, whatever
 // the input.
 std::optional<Cell> findCell(Location at, const GridLattice& grid);
+
+// How far a coordinate in a lattice's own axes may lie from a node line and
+// still be taken as on it: the rounding that the rotation's arithmetic
+// leaves, on both sides of it, in a location placed on a node (a file's
+// XORI + i·XINC·cos ROT − j·YINC·sin ROT, ...) and taken back into the
+// grid's axes. 16 machine epsilons (2^-48, about 3.6e-15) of the lattice's
+// scale: the larger of |xOrigin| and |yOrigin|, plus the largest |u| and the
+// largest |v| of its extent, which bound every coordinate that arithmetic
+// meets; at most 1/1024 of a node spacing, so that it never moves a
+// location by a share of a cell that matters. Each of the few roundings
+// there (the node's map coordinates, the differences to the origin, the
+// products with the cosine and sine, which two programs may round a
+// radian apart) is within an epsilon or two of that scale; over random
+// lattices and rotations within ±360° the error stays below 6 epsilons.
+// 0 on a lattice without axes of its own, whose locations are the map's
+// own numbers, bit for bit, and on a raster, whose nodes lie at pixel
+// centres, away from its edges.
+double axesTolerance(const GridLattice& grid);
+
+// at (in the lattice's own axes) with each coordinate that lies within
+// axesTolerance of the nodes' first or last line (xMin, xMax; yMin, yMax)
+// put exactly on it; at itself where the tolerance is 0.
+Location onEdges(Location at, const GridLattice& grid);
 
 // The message for a location findCell refuses, at given on the map: the
 // location, the grid, and the X and Y ranges accepted (a raster's edges

@@ -21,21 +21,6 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Where a location falls on one grid by the method: its cell and the four
-// nodes around it, or none.
-struct Place {
-  Cell cell;
-  Corners corners;
-};
-std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method) {
-  // Every rule places the location in the lattice's own axes.
-  const Location local = inGridAxes(at, lattice);
-  const auto cell = findCell(local, lattice);
-  if (!cell) return std::nullopt;
-  if (method == Method::bilinear && !withinNodes(local, lattice)) return std::nullopt;
-  return Place{*cell, findCorners(local, lattice)};
-}
-
 }  // namespace
 
 WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,

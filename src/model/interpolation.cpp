@@ -7,13 +7,19 @@ namespace borehole {
 namespace {
 
 // The pair of node indices that encloses coordinate v on one axis, and
-// where v lies between them.
-void enclosing(double v, double vMin, double vMax, int count, int& first,
+// where v lies between them. Within tolerance of a node line, v lies on it.
+void enclosing(double v, double vMin, double vMax, int count, double tolerance, int& first,
                int& second, double& fraction) {
   first = second = 0;
   fraction = 0;
   if (count < 2) return;
-  const double t = (v - vMin) / ((vMax - vMin) / (count - 1));
+  const double step = (vMax - vMin) / (count - 1);
+  double t = (v - vMin) / step;
+  if (tolerance > 0) {
+    // The nearest node line, in node steps; NaN fails the comparison.
+    const double line = std::nearbyint(t);
+    if (std::fabs(t - line) * std::fabs(step) <= tolerance) t = line;
+  }
   // Written so that NaN takes the first pair: only a value in range is cast.
   double low = std::floor(t);
   if (!(low >= 0.0)) low = 0.0;
@@ -33,14 +39,16 @@ bool between(double v, double a, double b) {
 Corners findCorners(Location at, const GridLattice& grid) {
   int j0, j1, i0, i1;
   Corners c{};
-  enclosing(at.x, grid.xMin, grid.xMax, grid.ncols, j0, j1, c.fx);
-  enclosing(at.y, grid.yMin, grid.yMax, grid.nrows, i0, i1, c.fy);
+  const double tolerance = axesTolerance(grid);
+  enclosing(at.x, grid.xMin, grid.xMax, grid.ncols, tolerance, j0, j1, c.fx);
+  enclosing(at.y, grid.yMin, grid.yMax, grid.nrows, tolerance, i0, i1, c.fy);
   c.nodes = {grid.nodeIndex(j0, i0), grid.nodeIndex(j1, i0), grid.nodeIndex(j0, i1),
              grid.nodeIndex(j1, i1)};
   return c;
 }
 
-bool withinNodes(Location at, const GridLattice& grid) {
+bool withinNodes(Location given, const GridLattice& grid) {
+  const Location at = onEdges(given, grid);
   if (grid.registration == Registration::node &&
       (grid.xMin == grid.xMax || grid.yMin == grid.yMax)) {
     // A single row or column: along it the nodes' extent, across it the
@@ -50,6 +58,15 @@ bool withinNodes(Location at, const GridLattice& grid) {
     return x && y && findCell(at, grid).has_value();
   }
   return between(at.x, grid.xMin, grid.xMax) && between(at.y, grid.yMin, grid.yMax);
+}
+
+std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method) {
+  // Every rule places the location in the lattice's own axes.
+  const Location local = inGridAxes(at, lattice);
+  const auto cell = findCell(local, lattice);
+  if (!cell) return std::nullopt;
+  if (method == Method::bilinear && !withinNodes(local, lattice)) return std::nullopt;
+  return Place{*cell, findCorners(local, lattice)};
 }
 
 double bilinear(const std::array<double, 4>& v, double fx, double fy) {

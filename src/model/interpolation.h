@@ -27,13 +27,27 @@ struct Corners {
   std::array<int, 4> nodes;
   double fx, fy;
 };
-// at lies in the lattice's own axes, as findCell's does.
+// at lies in the lattice's own axes, as findCell's does; a coordinate
+// within axesTolerance of a node line lies on it (fx or fy 0 or 1).
 Corners findCorners(Location at, const GridLattice& grid);
 
 // Whether the location lies within the nodes' extent, edges included: where
 // interpolation is defined. Along an axis of one node at a single value, the
-// band that the cell rule gives it.
+// band that the cell rule gives it. A coordinate within axesTolerance of an
+// edge lies on it (onEdges).
 bool withinNodes(Location at, const GridLattice& grid);
+
+// Where a map location falls on a lattice by the method: the cell that
+// holds it (findCell) and the four nodes around it (findCorners), both in
+// the lattice's own axes (inGridAxes); none where the cell rule refuses it,
+// or for bilinear where it lies outside the nodes (withinNodes). The one
+// test of whether a lattice holds a map location: the log's columns, the
+// window's and the map window's clicks take it.
+struct Place {
+  Cell cell;
+  Corners corners;
+};
+std::optional<Place> placeOn(Location at, const GridLattice& lattice, Method method);
 
 // The bilinear interpolation of the four corner values; exact at a node.
 double bilinear(const std::array<double, 4>& v, double fx, double fy);

@@ -163,6 +163,11 @@ TEST(MapWindow, AClickAndTheKeysMoveTheColumnAsAViewerStartedThereShows) {
 
   // Outside the grid: the location stays, and the program says so.
   x.click(map, 5, 5);
+  // In the margin left of the first column, grey on the map but within the
+  // cell rule's band (a cell, 96, below it), as `--at -4.5,100.5` reads it:
+  // the location moves there.
+  x.click(map, 5, 329);
+  EXPECT_NE(x.findWindow("Virtual Borehole map: -4.5, 100.5", 20), static_cast<Window>(None));
   x.press(map, XK_q);
   EXPECT_EQ(waitForExit(viewer, 20), 0);
   const std::string said = fileContent(errors.path());

@@ -65,12 +65,12 @@ void reshapeTheMap(int width, int height) {
 
 void onClick(int button, int state, int x, int y) {
   if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN) return;
-  const Location at = gPixels.fit.pointAt(x + 0.5, y + 0.5);
-  if (gPixels.nodeAt(x, y) < 0) {
-    gOutside(at, location());
+  const MapClick click = clickAt(gPixels, x, y);
+  if (!click.inside) {
+    gOutside(click.at, location());
     return;
   }
-  moveLocation(at);
+  moveLocation(click.at);
 }
 
 }  // namespace

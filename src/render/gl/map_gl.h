@@ -10,17 +10,17 @@
 
 namespace borehole {
 
-// A left click on a pixel the grid does not reach: at is the map point
-// under the pointer, stays the location, which stays where it was. What to
-// say of it is the program's.
+// A left click on a pixel whose point the grid does not hold (clickAt): at
+// is the map point under the pointer, stays the location, which stays where
+// it was. What to say of it is the program's.
 using ClickOutside = std::function<void(Location at, Location stays)>;
 
 // Opens the map window: picture (laid out on pixels) at its own size, with
 // its top-left corner at (x, y) on the screen, titled mapTitle of the
 // location and drawn again with its cross (crossAt) wherever the location
-// goes. A left click on a pixel that shows a node of pixels moves the
-// location to the point under the pixel's centre (moveLocation); on any
-// other pixel outside is told. The keys are the column window's. The
+// goes. A left click moves the location to the point under the pixel's
+// centre (moveLocation) where slice 0's grid holds it by the rule of a
+// column (clickAt); elsewhere outside is told. The keys are the column window's. The
 // picture keeps its size and its top-left corner when the window is
 // resized. Call after exploreWithKeys; leaves the map window current.
 void showMap(MapPixels pixels, MapPicture picture, int x, int y, ClickOutside outside);
