@@ -3,11 +3,14 @@
 #include "render/log/record_run.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/ordered_blocks.h"
@@ -87,6 +90,46 @@ TEST(OrderedBlocks, AFailureOfAFillIsThrownOnceTheThreadsStop) {
                std::runtime_error);
   // Blocks after the failed one are never handed on.
   EXPECT_LE(handed.load(), 50);
+}
+
+// Threads the system would not start (EAGAIN under a limit of processes)
+// once ended the run with an uncaught std::system_error.
+TEST(OrderedBlocks, GoesOnWithTheThreadsTheSystemStarts) {
+  for (const unsigned started : {0u, 1u, 2u}) {
+    SCOPED_TRACE(started);
+    unsigned asked = 0;
+    const StartThread start = [&](std::function<void()> work) {
+      if (asked++ >= started) throw std::system_error(EAGAIN, std::generic_category());
+      return std::thread(std::move(work));
+    };
+    std::vector<std::size_t> firsts;
+    orderedBlocks(
+        1000, 10, 4, [](const Block&) {},
+        [&](const Block& b) {
+          firsts.push_back(b.first);
+          return true;
+        },
+        start);
+    ASSERT_EQ(firsts.size(), 100u);
+    for (std::size_t b = 0; b < firsts.size(); ++b) EXPECT_EQ(firsts[b], 10 * b);
+  }
+}
+
+// The cores the process may use, not the machine's: under taskset -c 0,1 on
+// eight cores it once started eight threads.
+TEST(OrderedBlocks, TakesAsManyThreadsAsTheCoresItMayUse) {
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned threads = recordThreads();
+  ASSERT_EQ(::sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(threads, 1u);
+  EXPECT_EQ(recordThreads(), std::min(16u, static_cast<unsigned>(CPU_COUNT(&before))));
 }
 
 // Locations enough for many blocks on the two slices' 4 x 3 grids (X 0 ...

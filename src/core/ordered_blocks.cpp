@@ -1,9 +1,13 @@
 #include "core/ordered_blocks.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -12,8 +16,15 @@ namespace borehole {
 std::size_t slotCount(unsigned threads) { return 2 * static_cast<std::size_t>(threads); }
 
 unsigned recordThreads() {
-  return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                        ? CPU_COUNT(&allowed)
+                        : static_cast<int>(std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::clamp(cores, 1, 16));
 }
+
+std::thread startThread(std::function<void()> work) { return std::thread(std::move(work)); }
 
 namespace {
 
@@ -22,21 +33,25 @@ Block blockAt(std::size_t index, std::size_t count, std::size_t blockSize, std::
   return {index % slots, first, std::min(count, first + blockSize)};
 }
 
+void inTurn(std::size_t count, std::size_t blockSize, std::size_t slots,
+            const std::function<void(const Block&)>& fill,
+            const std::function<bool(const Block&)>& hand) {
+  const std::size_t blocks = (count + blockSize - 1) / blockSize;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const Block block = blockAt(b, count, blockSize, slots);
+    fill(block);
+    if (!hand(block)) return;
+  }
+}
+
 }  // namespace
 
 void orderedBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
                    const std::function<void(const Block&)>& fill,
-                   const std::function<bool(const Block&)>& hand) {
+                   const std::function<bool(const Block&)>& hand, const StartThread& start) {
   const std::size_t blocks = (count + blockSize - 1) / blockSize;
   const std::size_t slots = slotCount(threads);
-  if (threads <= 1 || blocks <= 1) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-      const Block block = blockAt(b, count, blockSize, slots);
-      fill(block);
-      if (!hand(block)) return;
-    }
-    return;
-  }
+  if (threads <= 1 || blocks <= 1) return inTurn(count, blockSize, slots, fill, hand);
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0;     // the next block to be filled
@@ -71,7 +86,15 @@ void orderedBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (unsigned t = 0; t < threads; ++t) {
+    try {
+      workers.push_back(start(work));
+    } catch (const std::system_error&) {
+      // Under a limit of processes: the threads started do the work.
+      break;
+    }
+  }
+  if (workers.empty()) return inTurn(count, blockSize, slots, fill, hand);
   try {
     for (std::size_t b = 0; b < blocks; ++b) {
       {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 namespace borehole {
 
@@ -19,8 +20,15 @@ struct Block {
 // slot while earlier ones wait for their turn to be handed on.
 std::size_t slotCount(unsigned threads);
 
-// The threads a run of records uses: the machine's cores, at least one.
+// The threads a run of records uses: the cores the process may run on (its
+// affinity, as taskset sets it, not the machine's count), at least one and
+// at most 16.
 unsigned recordThreads();
+
+// Starts a thread that runs work. The system may refuse it (a limit of
+// processes reached), and then it throws std::system_error.
+using StartThread = std::function<std::thread(std::function<void()> work)>;
+std::thread startThread(std::function<void()> work);
 
 // Runs fill(block) for the blocks of up to blockSize (>= 1) of count items,
 // on threads (>= 1) threads, and hand(block) for each block in order on the
@@ -28,10 +36,13 @@ unsigned recordThreads();
 // block has been handed on, so fill may keep its results in the slot. When
 // hand returns false no later block is handed on (and the rest are not
 // filled). With one thread, or a single block, everything runs on the
-// calling thread. An exception thrown by fill or hand ends the run and is
-// thrown again here, once the threads have stopped.
+// calling thread. Threads the system refuses to start are done without:
+// the run goes on with those started, or on the calling thread when none
+// is. An exception thrown by fill or hand ends the run and is thrown again
+// here, once the threads have stopped. start starts each thread.
 void orderedBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
                    const std::function<void(const Block&)>& fill,
-                   const std::function<bool(const Block&)>& hand);
+                   const std::function<bool(const Block&)>& hand,
+                   const StartThread& start = startThread);
 
 }  // namespace borehole
