@@ -22,6 +22,7 @@ struct WellRun {
   ValueSense sense = ValueSense::elevation;
   bool allowNetwork = false;
   int width = 1000, height = 500;  // svg: each well's picture, in pixels
+  std::vector<std::size_t> columns;  // csv and table: the fields chosen (wellFields)
 };
 
 // Writes the picks of every well of run's files on every slice of project

@@ -40,6 +40,7 @@
 #include "sites/locations.h"
 
 #include "log_wells.h"
+#include "render/log/csv_columns.h"
 #include "progress_line.h"
 
 namespace {
@@ -82,6 +83,7 @@ struct Options {
   // Deviated wells: their files, and the heads of survey tables.
   std::vector<std::string> wells;
   std::string headsPath;
+  std::string columns;  // --columns as written; the choice is in settings.columns
 };
 
 void report(const std::string& message) {
@@ -148,6 +150,11 @@ void addOptions(CLI::App& app, Options& options) {
                  "one panel per location")
       ->transform(oneOf(kFormats))
       ->type_name("FORMAT");
+  app.add_option("--columns", options.columns,
+                 "csv and table: print only these fields of each record, in this order "
+                 "(names as the CSV's header gives them, separated by commas: "
+                 "x,y,value; with --wells: well,md,x,y,z)")
+      ->type_name("LIST");
   app.add_option("--method", options.method,
                  "cell (the default, the window's rule): the node of the cell "
                  "that holds the location; bilinear: interpolated from the four "
@@ -232,6 +239,27 @@ std::optional<int> asOption(const char* option, const std::function<void()>& par
 
 // Parses what CLI11 leaves as text: each --at once, and a section's line
 // and samples. Returns 2 after a usage error, else none.
+// --columns: the fields it names among those of the run's records. Returns
+// 2 for a usage error.
+std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
+  if (app["--columns"]->count() == 0) return std::nullopt;
+  if (options.format != LogFormat::csv && options.format != LogFormat::table) {
+    report("--columns: " + std::string(options.format == LogFormat::json ? "json" : "svg") +
+           " keeps the whole of each record; give --columns with --format csv or table");
+    return 2;
+  }
+  std::string error;
+  const auto chosen = chooseFields(
+      options.columns,
+      options.wells.empty() ? locationFields(!options.along.empty()) : wellFields(), error);
+  if (!chosen) {
+    report("--columns: " + error);
+    return 2;
+  }
+  options.settings.columns = *chosen;
+  return std::nullopt;
+}
+
 std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   for (const std::string& text : options.at) {
     const auto site = parseSite(text);
@@ -255,7 +283,7 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   // A well's picture is a section, and as wide.
   if (!options.wells.empty() && app["--width"]->count() == 0) options.settings.width = 1000;
   if (!options.wells.empty() && app["--height"]->count() == 0) options.settings.height = 500;
-  if (options.along.empty()) return std::nullopt;
+  if (options.along.empty()) return chooseColumns(app, options);
   if (const auto status = asOption("--along", [&options] {
         options.line = polylineOf(parseAlong(options.along));
       })) {
@@ -271,7 +299,7 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   if (app["--width"]->count() == 0) options.settings.width = 1000;
   if (app["--height"]->count() == 0) options.settings.height = 500;
   options.settings.along = options.line.vertices;
-  return std::nullopt;
+  return chooseColumns(app, options);
 }
 
 // Fills options from the command line. Returns the exit status when the run
@@ -469,7 +497,8 @@ int run(const Options& options) {
   if (!options.wells.empty()) {
     const WellRun wells{options.wells,          options.headsPath,         options.format,
                         options.method,         options.settings.sense,    options.allowNetwork,
-                        options.settings.width, options.settings.height};
+                        options.settings.width, options.settings.height,
+                        options.settings.columns};
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {

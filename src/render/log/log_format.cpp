@@ -5,6 +5,7 @@
 
 #include "core/text_format.h"
 #include "frame/frame.h"
+#include "render/log/csv_columns.h"
 #include "render/log/json_log.h"
 #include "render/log/record_text.h"
 #include "render/log/terminal_text.h"
@@ -119,15 +120,24 @@ void TableWriter::writeSlices(const LocationColumn& column, std::ostream& out) c
 
 class CsvWriter : public LogWriter {
 public:
-  CsvWriter(std::ostream& out, const Project& project, const LogSettings& settings)
+  // table: the chosen fields as a table's columns.
+  CsvWriter(std::ostream& out, const Project& project, const LogSettings& settings,
+            bool table = false)
       : LogWriter(out),
         project_(project),
         sense_(settings.sense),
         datum_(settings.datum),
-        section_(!settings.along.empty()) {}
+        section_(!settings.along.empty()),
+        choice_(settings.columns.empty()
+                    ? FieldChoice()
+                    : FieldChoice(settings.columns, locationFields(section_), table)) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) names_.push_back(csvField(slice.name));
+    if (!choice_.all()) {
+      out_ << choice_.heading(locationFields(section_));
+      return;
+    }
     out_ << "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
             "thickness_low,thickness_high,id,depth"
          << (section_ ? ",distance\n" : "\n");
@@ -141,6 +151,7 @@ private:
   const ValueSense sense_;
   const std::optional<double> datum_;
   const bool section_;
+  const FieldChoice choice_;
   std::vector<std::string> names_;  // each slice's, as a field
 };
 
@@ -184,6 +195,7 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
+    const std::size_t rowStart = line.size();
     line += where;
     // Each slice's cell on its own grid.
     if (const auto& cell = column.slices[i].cell) {
@@ -217,7 +229,14 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
       line += ',';
       appendShortestOr(line, site.distance);
     }
-    line += '\n';
+    if (choice_.all()) {
+      line += '\n';
+    } else {
+      thread_local std::string row;
+      row.assign(line, rowStart, std::string::npos);
+      line.resize(rowStart);
+      choice_.append(row, line);
+    }
   }
   out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
@@ -257,7 +276,9 @@ std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
                                          const Project& project,
                                          const LogSettings& settings) {
   switch (format) {
-    case LogFormat::table: return std::make_unique<TableWriter>(out, project, settings.sense);
+    case LogFormat::table:
+      if (!settings.columns.empty()) return std::make_unique<CsvWriter>(out, project, settings, true);
+      return std::make_unique<TableWriter>(out, project, settings.sense);
     case LogFormat::csv: return std::make_unique<CsvWriter>(out, project, settings);
     case LogFormat::json: return makeJsonWriter(out, project, settings);
     case LogFormat::svg: return std::make_unique<SvgWriter>(out, project, settings);

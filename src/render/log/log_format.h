@@ -29,6 +29,9 @@ struct LogSettings {
   // it (CSV: a last column "distance"; JSON: "distance" on each location and
   // "along" at the top; the table: in each heading).
   std::vector<Location> along;
+  // csv and table: the fields to print (indices into locationFields, from
+  // render/log/csv_columns.h), in that order; empty for the whole record.
+  std::vector<std::size_t> columns;
 };
 
 // How far slice k's surface lies below the datum at the location, by the

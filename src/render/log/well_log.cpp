@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/text_format.h"
+#include "render/log/csv_columns.h"
 #include "render/log/record_text.h"
 
 namespace borehole {
@@ -79,8 +80,18 @@ void appendNumber(std::string& line, const std::optional<double>& value) {
 
 class WellCsvWriter : public WellLogWriter {
 public:
-  WellCsvWriter(std::ostream& out, const Project& project) : out_(out), project_(project) {}
-  void begin() override { out_ << "well,slice,name,md,x,y,z,direction,status,tvd,md_from,md_to\n"; }
+  WellCsvWriter(std::ostream& out, const Project& project, const std::vector<std::size_t>& columns,
+                bool table)
+      : out_(out),
+        project_(project),
+        choice_(columns.empty() ? FieldChoice() : FieldChoice(columns, wellFields(), table)) {}
+  void begin() override {
+    if (!choice_.all()) {
+      out_ << choice_.heading(wellFields());
+      return;
+    }
+    out_ << "well,slice,name,md,x,y,z,direction,status,tvd,md_from,md_to\n";
+  }
   void write(const WellPath& well, const std::vector<WellRecord>& records) override {
     const std::string name = csvField(well.name);
     for (const WellRecord& r : records) {
@@ -100,8 +111,14 @@ public:
       appendNumber(line_, blank ? std::optional<double>(r.fromMd) : std::nullopt);
       line_ += ',';
       appendNumber(line_, blank ? std::optional<double>(r.toMd) : std::nullopt);
-      line_ += '\n';
-      out_ << line_;
+      if (choice_.all()) {
+        line_ += '\n';
+        out_ << line_;
+      } else {
+        picked_.clear();
+        choice_.append(line_, picked_);
+        out_ << picked_;
+      }
     }
   }
   void end() override {}
@@ -109,7 +126,8 @@ public:
 private:
   std::ostream& out_;
   const Project& project_;
-  std::string line_;
+  const FieldChoice choice_;
+  std::string line_, picked_;
 };
 
 class WellJsonWriter : public WellLogWriter {
@@ -160,9 +178,13 @@ void WellJsonWriter::write(const WellPath& well, const std::vector<WellRecord>& 
 }  // namespace
 
 std::unique_ptr<WellLogWriter> makeWellLogWriter(LogFormat format, std::ostream& out,
-                                                 const Project& project) {
+                                                 const Project& project,
+                                                 const std::vector<std::size_t>& columns) {
+  if (format == LogFormat::table && !columns.empty()) {
+    return std::make_unique<WellCsvWriter>(out, project, columns, true);
+  }
   switch (format) {
-    case LogFormat::csv: return std::make_unique<WellCsvWriter>(out, project);
+    case LogFormat::csv: return std::make_unique<WellCsvWriter>(out, project, columns, false);
     case LogFormat::json: return std::make_unique<WellJsonWriter>(out, project);
     default: return std::make_unique<WellTableWriter>(out, project);
   }

@@ -38,7 +38,11 @@ public:
 // - json: {"project", "wells": [{"name", "head": [x, y], "datum", "picks":
 //   [{"slice", "name", "md", "x", "y", "z", "direction", "status", "tvd",
 //   "md_from", "md_to"}]}]}, null where the CSV is empty.
+// columns, when not empty, chooses the fields of csv and table (indices
+// into wellFields, render/log/csv_columns.h), in that order: a table of
+// them is one heading and a row per record, each field right-aligned.
 std::unique_ptr<WellLogWriter> makeWellLogWriter(LogFormat format, std::ostream& out,
-                                                 const Project& project);
+                                                 const Project& project,
+                                                 const std::vector<std::size_t>& columns = {});
 
 }  // namespace borehole
