@@ -1,6 +1,7 @@
 // make_reservoir_grid FORMAT COLUMNS ROWS PATH: writes one benchmark grid of
 // COLUMNS x ROWS nodes over 0...10000 x 0...8000 in a reservoir format,
-// FORMAT irap (IRAP binary, a row a record), zmap (ZMAP+, five values a
+// FORMAT irap (IRAP binary, a row a record), irap-values (IRAP binary, one
+// value a record, as some writers give it), zmap (ZMAP+, five values a
 // line, with the comment lines modelling packages write) or zmap-plain (the
 // same without comment lines, as GDAL's ZMAP+ driver reads it), holding
 // depths of a smooth surface.
@@ -33,7 +34,7 @@ void putFloat(std::FILE* out, float f) {
   putInt(out, v);
 }
 
-void writeIrap(std::FILE* out, int cols, int rows) {
+void writeIrap(std::FILE* out, int cols, int rows, bool valueRecords) {
   const double xinc = kWidth / (cols - 1), yinc = kHeight / (rows - 1);
   putInt(out, 32);
   putInt(out, -996);
@@ -47,10 +48,15 @@ void writeIrap(std::FILE* out, int cols, int rows) {
   putInt(out, 28);
   for (int k = 0; k < 7; ++k) putInt(out, 0);
   putInt(out, 28);
+  const int marker = valueRecords ? 4 : 4 * cols;
   for (int j = 0; j < rows; ++j) {
-    putInt(out, 4 * cols);
-    for (int i = 0; i < cols; ++i) putFloat(out, static_cast<float>(depthAt(i * xinc, j * yinc)));
-    putInt(out, 4 * cols);
+    if (!valueRecords) putInt(out, marker);
+    for (int i = 0; i < cols; ++i) {
+      if (valueRecords) putInt(out, marker);
+      putFloat(out, static_cast<float>(depthAt(i * xinc, j * yinc)));
+      if (valueRecords) putInt(out, marker);
+    }
+    if (!valueRecords) putInt(out, marker);
   }
 }
 
@@ -77,14 +83,15 @@ void writeZmap(std::FILE* out, int cols, int rows, bool comments) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fputs("usage: make_reservoir_grid irap|zmap|zmap-plain COLUMNS ROWS PATH\n", stderr);
+    std::fputs("usage: make_reservoir_grid irap|irap-values|zmap|zmap-plain COLUMNS ROWS PATH\n", stderr);
     return 2;
   }
   const std::string format = argv[1];
   const int cols = std::atoi(argv[2]), rows = std::atoi(argv[3]);
-  if ((format != "irap" && format != "zmap" && format != "zmap-plain") || cols < 2 || rows < 2) {
-    std::fputs("make_reservoir_grid: FORMAT is irap, zmap or zmap-plain, and a grid has at least "
-               "2 x 2 nodes\n",
+  const bool irap = format == "irap" || format == "irap-values";
+  if ((!irap && format != "zmap" && format != "zmap-plain") || cols < 2 || rows < 2) {
+    std::fputs("make_reservoir_grid: FORMAT is irap, irap-values, zmap or zmap-plain, and a grid "
+               "has at least 2 x 2 nodes\n",
                stderr);
     return 2;
   }
@@ -95,8 +102,8 @@ int main(int argc, char** argv) {
   }
   std::vector<char> buffer(1 << 20);
   std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
-  if (format == "irap") {
-    writeIrap(out, cols, rows);
+  if (irap) {
+    writeIrap(out, cols, rows, format == "irap-values");
   } else {
     writeZmap(out, cols, rows, format == "zmap");
   }

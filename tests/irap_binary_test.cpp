@@ -1,13 +1,19 @@
 #include "grid/irap/irap_binary.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/expect_refusal.h"
@@ -81,6 +87,65 @@ std::string irapBinary(const Header& h, const std::vector<int>& split = {},
   return out;
 }
 
+// A header of nx x ny nodes whose XMAX and YMAX fit its spacings.
+Header sized(int32_t nx, int32_t ny) {
+  Header h;
+  h.nx = nx;
+  h.ny = ny;
+  h.xmax = static_cast<float>(1000 + 100 * (nx - 1));
+  h.ymax = static_cast<float>(2000 + 100 * (ny - 1));
+  return h;
+}
+
+// A pipe whose writer gives all the bytes, fed as the reader takes them,
+// then closes its end, or when hold holds it open until the pipe goes or
+// 3 s pass, as a program writing a grid into a FIFO may.
+class HeldPipe {
+public:
+  explicit HeldPipe(std::string bytes, bool hold = true) : gone_(!hold) {
+    if (::pipe(fds_) != 0) std::abort();
+    path_ = "/dev/fd/" + std::to_string(fds_[0]);
+    writer_ = std::thread([this, bytes = std::move(bytes)] {
+      for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fds_[1], bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += static_cast<std::size_t>(n);
+      }
+      std::unique_lock<std::mutex> lock(mutex_);
+      let_go_.wait_for(lock, std::chrono::seconds(3), [this] { return gone_; });
+      closed_ = true;
+      ::close(fds_[1]);
+    });
+  }
+  ~HeldPipe() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      gone_ = true;
+    }
+    let_go_.notify_one();
+    char rest[4096];
+    while (::read(fds_[0], rest, sizeof rest) > 0) {
+    }
+    writer_.join();
+    ::close(fds_[0]);
+  }
+  HeldPipe(const HeldPipe&) = delete;
+  HeldPipe& operator=(const HeldPipe&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Whether the writer has closed its end (it waited its 3 s).
+  bool closed() const { return closed_; }
+
+private:
+  int fds_[2];
+  std::string path_;
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable let_go_;
+  bool gone_;
+  std::atomic<bool> closed_{false};
+};
+
 TEST(IrapBinary, ReadsTheFixtureAsItsSourceRoundedToFloat) {
   ReadBuffers buffers;
   const auto grid = openAt(formatFixture("irap_binary.gri"), buffers);
@@ -107,12 +172,7 @@ TEST(IrapBinary, ReadsTheWantedNodesWhateverTheRecordsHold) {
   ReadBuffers buffers;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Header h;
-    h.nx = c.nx;
-    h.ny = c.ny;
-    h.xmax = static_cast<float>(1000 + 100 * (c.nx - 1));
-    h.ymax = static_cast<float>(2000 + 100 * (c.ny - 1));
-    const std::string bytes = irapBinary(h, c.split);
+    const std::string bytes = irapBinary(sized(c.nx, c.ny), c.split);
     const int32_t last = c.nx * c.ny - 1;
     std::vector<int32_t> nodes = {0, 1, c.nx - 1, c.nx, c.nx + 2, last - 1, last};
     std::sort(nodes.begin(), nodes.end());
@@ -136,6 +196,55 @@ TEST(IrapBinary, ReadsTheWantedNodesWhateverTheRecordsHold) {
       SCOPED_TRACE("through a pipe");
       PipeFile pipe(bytes);
       check(pipe.path());
+    }
+  }
+}
+
+// Records of one value, or short ones among long ones, pass the 64 KiB
+// that the markers are read through many times over.
+TEST(IrapBinary, ReadsShortRecordsAsTheRowsOfTheSameGrid) {
+  const Header h = sized(300, 70);
+  const int32_t total = 300 * 70;
+  const struct {
+    const char* what;
+    std::vector<int> split;
+  } cases[] = {
+      {"one value a record", {1}},
+      {"short records among long ones", {1, 1, 2000, 3}},
+      {"long records, each then one of one value", {5000, 1}},
+      {"records of 7 values", {7}},
+      {"around a row", {299, 1, 301}},
+  };
+  // Around the first rows, inside, and the last: as a few locations ask.
+  const std::vector<int32_t> few = {0, 1, 300, 301, 10450, 10451, 10750, 10751, total - 1};
+  ReadBuffers buffers;
+  TempFile rows(irapBinary(h));
+  const std::vector<NodeValue> byRows = readAll(*openAt(rows.path(), buffers));
+  ASSERT_EQ(byRows.size(), static_cast<std::size_t>(total));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = irapBinary(h, c.split);
+    const auto expectValues = [&](const std::vector<int32_t>& nodes,
+                                  const std::vector<NodeValue>& out) {
+      ASSERT_EQ(out.size(), nodes.size());
+      for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const int32_t node = nodes[k];
+        ASSERT_EQ(out[k].value, valueAt(node % 300, node / 300)) << "node " << node;
+        ASSERT_EQ(out[k].value, byRows[static_cast<std::size_t>(node)].value) << "node " << node;
+      }
+    };
+    for (const auto& nodes : {few, allNodes(total)}) {
+      SCOPED_TRACE(nodes.size() == few.size() ? "a few nodes" : "every node");
+      TempFile file(bytes);
+      std::vector<NodeValue> out;
+      openAt(file.path(), buffers)->readNodes(nodes, out);
+      expectValues(nodes, out);
+      SCOPED_TRACE("through a pipe held open after the grid");
+      HeldPipe pipe(bytes);
+      openAt(pipe.path(), buffers)->readNodes(nodes, out);
+      expectValues(nodes, out);
+      // Read past its last wanted record, the pipe would wait for its end.
+      EXPECT_FALSE(pipe.closed());
     }
   }
 }
@@ -266,6 +375,58 @@ TEST(IrapBinary, RefusesWhatCannotServe) {
     SCOPED_TRACE(c.what);
     TempFile file(c.bytes);
     expectRefusal([&] { openAt(file.path(), buffers); }, file.path(), 0, c.message);
+  }
+}
+
+TEST(IrapBinary, RefusesRecordsFarIntoAGridOfOneValueARecord) {
+  // 100 x 100 nodes, record 4 + q at byte 100 + 12 q: record 7004, past
+  // the first 64 KiB, at byte 84100, its value at 84104, its closing
+  // marker at 84108.
+  const std::string good = irapBinary(sized(100, 100), {1});
+  ASSERT_EQ(good.size(), 100u + 12 * 10000);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"a record of 0 bytes", withInt(good, 84100, 0),
+       "record 7004 at byte 84100 announces 0 bytes, expected a positive multiple of 4 (4-byte "
+       "values)"},
+      {"a record that splits a value", withInt(good, 84100, 6),
+       "record 7004 at byte 84100 announces 6 bytes, expected a positive multiple of 4 (4-byte "
+       "values)"},
+      {"a record of negative length", withInt(good, 84100, -4),
+       "record 7004 at byte 84100 announces -4 bytes, expected a positive multiple of 4 (4-byte "
+       "values)"},
+      {"a closing marker that disagrees", withInt(good, 84108, 8),
+       "the markers of record 7004 disagree: 4 at byte 84100, 8 at byte 84108"},
+      // Its closing marker falls on record 7005's, which says 4.
+      {"an opening marker of 4 values", withInt(good, 84100, 16),
+       "the markers of record 7004 disagree: 16 at byte 84100, 4 at byte 84120"},
+      {"a record of more values than are left", withInt(good, 84100, 4 * 3001),
+       "record 7004 at byte 84100 holds 3001 values, but only 3000 of the header's 10000 (100 x "
+       "100) are left"},
+      {"a record past the end of the file", withInt(good, 84100, 4 * 3000).substr(0, 90000),
+       "record 7004 at byte 84100 announces 12000 bytes between its markers, but the file ends "
+       "after 90000 bytes"},
+      {"cut in a value", good.substr(0, 84106),
+       "record 7004 at byte 84100 announces 4 bytes between its markers, but the file ends after "
+       "84106 bytes"},
+      {"cut in an opening marker", good.substr(0, 84102),
+       "the file ends after 84102 bytes, in record 7004's opening marker (bytes 84100 to 84103)"},
+      {"cut before a record", good.substr(0, 84100),
+       "found 7000 values, the header announces 10000 (100 columns x 100 rows)"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.bytes);
+    expectRefusal([&] { openAt(file.path(), buffers); }, file.path(), 0, c.message);
+    SCOPED_TRACE("through a pipe");
+    HeldPipe pipe(c.bytes, false);
+    const auto grid = openAt(pipe.path(), buffers);
+    std::vector<NodeValue> out;
+    expectRefusal([&] { grid->readNodes({0, 9999}, out); }, pipe.path(), 0, c.message);
   }
 }
 

@@ -35,8 +35,10 @@ namespace borehole {
 // is no positive multiple of 4, whose markers disagree, that holds more
 // values than are left to the header's count, or that the file ends in;
 // and a file that ends before NX * NY values. readNodes refuses the same of
-// a pipe, read in sequence, as it reaches them. buffers must outlive the
-// source.
+// a pipe, read in sequence, as it reaches them. The markers are read
+// through 64 KiB of buffers' slot 0, so records of one value each take no
+// more reads than rows do, whatever the grid's size. buffers must outlive
+// the source.
 std::unique_ptr<GridSource> openIrapBinary(GridFile file, ReadBuffers& buffers);
 
 }  // namespace borehole
