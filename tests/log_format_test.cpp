@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "render/log/csv_columns.h"
 #include "render/log/terminal_text.h"
 #include "render/svg/svg_format.h"
 
@@ -70,6 +71,83 @@ TEST(LogFormat, CsvHasARowPerSlicePerLocationInShortestForm) {
             "999,0,,,,0,Top,,,outside,,,,,,\n"
             "999,0,,,,1,\"Sand, \"\"wet\"\"\",,,outside,,,,,,\n"
             "999,0,,,,2,Base\xff,,,outside,,,,,,\n");
+}
+
+// Each field chosen alone: the first location's column of the whole CSV
+// above, named W 1.
+TEST(LogColumns, EachFieldChosenAloneIsThatColumnOfTheWholeRecord) {
+  const struct {
+    const char* name;
+    const char* rows;
+  } cases[] = {
+      {"x", "160\n160\n160\n"},
+      {"y", "150\n150\n150\n"},
+      {"column", "2\n2\n2\n"},
+      {"row", "2\n2\n2\n"},
+      {"node", "10\n10\n10\n"},
+      {"slice", "0\n1\n2\n"},
+      {"name", "Top\n\"Sand, \"\"wet\"\"\"\nBase\xff\n"},
+      {"value", "100.25\n80\n50.125\n"},
+      {"thickness", "20.25\n29.875\n\n"},
+      {"status", "ok\nok\nok\n"},
+      {"low", "99.5\n79\n49\n"},
+      {"high", "101\n100.5\n51\n"},
+      {"thickness_low", "-1\n29\n\n"},
+      {"thickness_high", "22\n49.5\n\n"},
+      {"id", "W 1\nW 1\nW 1\n"},
+      {"depth", "0\n20.25\n50.125\n"},
+  };
+  const std::vector<std::string> names = locationFields(false);
+  ASSERT_EQ(names.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto chosen = chooseFields(c.name, names, error);
+    ASSERT_TRUE(chosen) << error;
+    LogSettings settings;
+    settings.columns = *chosen;
+    EXPECT_EQ(records(LogFormat::csv, threeSlices(), {columns()[0]}, {"W 1"}, settings),
+              std::string(c.name) + "\n" + c.rows);
+  }
+}
+
+TEST(LogColumns, ChosenFieldsComeInTheOrderGivenInCsvAndInATable) {
+  std::string error;
+  LogSettings settings;
+  settings.columns = *chooseFields(" value, x ,value", locationFields(false), error);
+  EXPECT_EQ(records(LogFormat::csv, threeSlices(), {columns()[2]}, {}, settings),
+            "value,x,value\n,999,\n,999,\n,999,\n");
+  EXPECT_EQ(records(LogFormat::table, threeSlices(), {columns()[0]}, {}, settings),
+            "       value             x         value\n"
+            "      100.25           160        100.25\n"
+            "          80           160            80\n"
+            "      50.125           160        50.125\n");
+}
+
+TEST(LogColumns, RefusesANameThatIsNoFieldListingThoseThereAre) {
+  const struct {
+    const char* list;
+    const char* error;
+  } cases[] = {
+      {"x,depht", "unknown column 'depht': the columns are x, y, column, row, node, slice, name, "
+                  "value, thickness, status, low, high, thickness_low, thickness_high, id, depth"},
+      {"x,,y", "an empty column name: the columns are x, y, column, row, node, slice, name, "
+               "value, thickness, status, low, high, thickness_low, thickness_high, id, depth"},
+      {" ", "expected column names separated by commas, found nothing"},
+      // distance is a field of sections alone.
+      {"distance", "unknown column 'distance': the columns are x, y, column, row, node, slice, "
+                   "name, value, thickness, status, low, high, thickness_low, thickness_high, "
+                   "id, depth"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::string error;
+    EXPECT_FALSE(chooseFields(c.list, locationFields(false), error));
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  EXPECT_EQ(*chooseFields("distance,x", locationFields(true), error),
+            (std::vector<std::size_t>{16, 0}));
 }
 
 TEST(LogFormat, TableShowsAHeadingAndARowPerSlice) {
