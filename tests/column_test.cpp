@@ -288,6 +288,22 @@ TEST(ReadBorehole, TakesEverySlicesValueAtItsOwnGridsCellInProjectOrder) {
   EXPECT_EQ(b.outsideMessages(elsewhere, table).size(), 1u);  // slices 0 to 2 share one grid
 }
 
+// A grid's warning reaches the reading's, naming the slice: here a text
+// grid of more values than its header announces, read as the header says.
+TEST(ReadBorehole, AGridOfMoreValuesThanItsHeaderAnnouncesIsReadAndWarnedOf) {
+  TempFile grid("DSAA\n4 3\n0 300\n0 200\n100 111\n100 101 102 103\n104 105 106 107\n"
+                "108 109 110 111\n112 113\n",
+                ".grd");
+  TempFile file(project({"four_by_three_b.grd", grid.path()}));
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
+  EXPECT_EQ(valuesOf(b.columnAt({160, 150})), (std::vector<double>{60, 110}));
+  ASSERT_EQ(b.warnings.size(), 1u);
+  EXPECT_EQ(b.warnings[0].text(),
+            grid.path() + ":9: found 14 values, the header announces 12 (4 columns x 3 rows): "
+                          "the rest are ignored (slice 1 'S1', listed on line 3 of " +
+                file.path() + ")");
+}
+
 TEST(ReadBorehole, GridsOfOtherCountsAreEachReadOnTheirOwnLattice) {
   TempFile file(project({"four_by_three_a.grd", "five_by_three.grd"}));
   const Borehole b = readBorehole(tableOf(file), {{160, 150}});

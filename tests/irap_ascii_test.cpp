@@ -68,7 +68,8 @@ TEST(IrapAscii, FieldsMaySpreadOverLinesInAnyWay) {
                                   "5\r\n6\r\n"},
       {"TABs and leading space", "  \t-996\t2 10 10\n0\t20 100 110\n3 0 0 100\n0 0 0 0 0 0 0\n"
                                  "\t1\t2\t3\n4 5 6"},
-      {"values after the last node are not read", kHeader + values + "7 8 word\n"},
+      {"values after the last node are only counted", kHeader + values + "7 8 word\n"},
+      {"a UTF-8 byte order mark first", "\xef\xbb\xbf" + std::string(kHeader) + values},
       {"the header's trailing fields need not be zeros",
        "-996 2 10 10\n0 20 100 110\n3 0 0 100\n1 2 3 4 5 6 7\n" + values},
   };
@@ -125,6 +126,62 @@ TEST(IrapAscii, AFieldThatIsNoNumberReadsZeroAndSaysSo) {
   EXPECT_EQ(grid->lineOf(out[0].offset), 5);
   EXPECT_EQ(grid->lineOf(out[2].offset), 6);
   EXPECT_EQ(grid->lineOf(out[2].offset + 1), 0);  // not the start of a value read
+}
+
+// More values than the header announces are counted to the file's end and
+// said in a warning at the first of them, worded as the other text
+// formats word it; the values read are the header's.
+TEST(IrapAscii, WarnsOfMoreValuesThanTheHeaderAnnounces) {
+  std::string thousand;
+  for (int k = 0; k < 1000; ++k) thousand += std::to_string(k) + (k % 8 == 7 ? "\n" : " ");
+  const struct {
+    const char* what;
+    std::string values;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"one more", "1 2 3\n4 5 6\n7\n", 7,
+       "found 7 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"more on the last value's line", "1 2 3\n4 5 6 7 8 word\n", 6,
+       "found 9 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"a thousand more, passed block by block", "1 2 3 4 5 6\n" + thousand, 6,
+       "found 1006 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"none", "1 2 3 4 5 6\n\n  \n", 0, nullptr},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(kHeader + c.values);
+    for (const std::vector<int32_t>& nodes : {std::vector<int32_t>{1}, allNodes(6)}) {
+      const auto grid = openAt(file.path(), buffers);
+      std::vector<NodeValue> out;
+      grid->readNodes(nodes, out);
+      EXPECT_EQ(out[0].value, nodes[0] + 1);
+      const auto warnings = grid->warnings();
+      if (!c.message) {
+        EXPECT_TRUE(warnings.empty());
+        continue;
+      }
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].file, file.path());
+      EXPECT_EQ(warnings[0].line, c.line);
+      EXPECT_EQ(warnings[0].message, c.message);
+    }
+  }
+
+  // After the last value an endless input is counted up to a bound.
+  std::string block;
+  for (int k = 0; k < 3000; ++k) block += "7 8 9 10 11 12 13 14\n";
+  EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", std::string(kHeader) + "1 2 3 4 5 6",
+                   " " + block);
+  const auto grid = openAt(fifo.path(), buffers);
+  std::vector<NodeValue> out;
+  grid->readNodes({5}, out);
+  EXPECT_EQ(out.at(0).value, 6);
+  const auto warnings = grid->warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 5);
+  EXPECT_EQ(warnings[0].message.rfind("found at least ", 0), 0u) << warnings[0].message;
 }
 
 // A quarter turn with rows that run toward -Y: node (i, j) at X 0 + 10 j,

@@ -101,6 +101,37 @@ TEST(Detect, ATextThatOnlyGdalsXyzDriverTakesIsSurferText) {
   EXPECT_EQ(valuesOf(*grid), (std::vector<double>{2, 4, 9, 3}));
 }
 
+// Some editors write a UTF-8 byte order mark first: every text format is
+// told by what follows it, and read as without it. A ZMAP+ grid so marked
+// once went to the Surfer text reader ("the number of rows '-99999' must be
+// a whole number").
+TEST(Detect, AByteOrderMarkIsPassedBeforeEveryTextFormat) {
+  const struct {
+    const char* fixture;
+    const char* format;
+  } cases[] = {
+      {"source.grd", "Surfer 6 text"},
+      {"irap.irap", "IRAP classic ASCII"},
+      {"zmap.dat", "ZMAP+"},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string marked = "\xef\xbb\xbf" + fileContent(formatFixture(c.fixture));
+    TempFile file(marked, ".grd");
+    const auto grid = openGrid(file.path(), buffers);
+    expectTheSource(*grid, c.format, false);
+    EXPECT_TRUE(grid->warnings().empty());
+    PipeFile pipe(marked);
+    expectTheSource(*openGrid(pipe.path(), buffers), c.format, false);
+  }
+  // A ZMAP+ grid whose header lies past a kilobyte of comments, too.
+  std::string comments;
+  for (int k = 0; k < 30; ++k) comments += "!" + std::string(40, '-') + "\n";
+  TempFile zmap("\xef\xbb\xbf" + comments + fileContent(formatFixture("zmap.dat")), ".grd");
+  expectTheSource(*openGrid(zmap.path(), buffers), "ZMAP+", false);
+}
+
 TEST(Detect, APipeIsKnownByItsFirstBytesToo) {
   ReadBuffers buffers;
   PipeFile binary(fileContent(formatFixture("surfer6.grd")));

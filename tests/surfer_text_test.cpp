@@ -21,9 +21,11 @@
 
 #include "support/expect_refusal.h"
 #include "support/endless_fifo.h"
+#include "support/format_fixtures.h"
 #include "support/get_grid.h"
 #include "grid/surfer_text/fields.h"
 #include "grid/surfer_text/header.h"
+#include "grid/too_few_values.h"
 #include "support/grid_values.h"
 #include "support/temp_file.h"
 
@@ -215,6 +217,17 @@ void expectSameAt(const GridText& g, const std::string& path, const Whole& whole
     EXPECT_EQ(out[k].offset, g.fields[node].offset);
     EXPECT_EQ(source->lineOf(out[k].offset), g.fields[node].line);
   }
+  // More fields than the header's count: a warning at the first beyond it.
+  const auto announced = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+  const std::vector<InputWarning> warnings = source->warnings();
+  if (g.fields.size() <= announced) {
+    EXPECT_TRUE(warnings.empty());
+    return;
+  }
+  ASSERT_EQ(warnings.size(), 1u);
+  const InputWarning want = tooManyValues(path, g.fields[announced].line,
+                                          static_cast<long long>(g.fields.size()), g.columns, g.rows);
+  EXPECT_EQ(warnings[0].text(), want.text());
 }
 
 void expectSame(const GridText& g, const TempFile& file, const Whole& whole,
@@ -458,6 +471,83 @@ TEST(TextGridRefusals, AFieldTooLongCountsOnlyBeforeTheLastNodesEnd) {
       }
     }
   }
+}
+
+// More values than the header announces are counted to the text's end (a
+// TAB ends it) and said in a warning at the first of them, however the
+// chunks fall and whichever thread takes them; the values read are the
+// header's.
+TEST(SurferTextScan, WarnsOfMoreValuesThanTheHeaderAnnounces) {
+  std::string values;
+  for (int k = 0; k < 30; ++k) values += std::to_string(k) + (k % 6 == 5 ? "\n" : " ");
+  const std::string header = "DSAA\n6 5\n0 50\n0 40\n0 29\n";  // values from line 6
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"one more, on a line of its own", header + values + "30\n", 11,
+       "found 31 values, the header announces 30 (6 columns x 5 rows): the rest are ignored"},
+      {"more on the last value's line, commas", header + values.substr(0, values.size() - 1) +
+                                                    ",30,,31 word\n",
+       10, "found 33 values, the header announces 30 (6 columns x 5 rows): the rest are ignored"},
+      {"more up to a TAB", header + values + "30 31\t32 33\n", 11,
+       "found 32 values, the header announces 30 (6 columns x 5 rows): the rest are ignored"},
+      {"none", header + values + " ,\n\n", 0, nullptr},
+      {"none before a TAB", header + values + "\t30 31\n", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text, ".grd");
+    for (const int threads : {1, 2}) {
+      for (std::size_t chunk = 1; chunk <= c.text.size() - header.size() + 1; ++chunk) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", chunk " + std::to_string(chunk));
+        ScanOptions options;
+        options.threads = threads;
+        options.chunkBytes = chunk;
+        for (const std::vector<int32_t>& nodes : {std::vector<int32_t>{0}, allNodes(30)}) {
+          ReadBuffers buffers;
+          auto source = openSurferText(GridFile::open(file.path()), buffers, options);
+          std::vector<NodeValue> out;
+          source->readNodes(nodes, out);
+          EXPECT_EQ(out.back().value, nodes.back());
+          const auto warnings = source->warnings();
+          if (!c.message) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+          }
+          ASSERT_EQ(warnings.size(), 1u);
+          EXPECT_EQ(warnings[0].file, file.path());
+          EXPECT_EQ(warnings[0].line, c.line);
+          EXPECT_EQ(warnings[0].message, c.message);
+        }
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+// After the last value an endless input is counted up to about the bound
+// of a run of separators, having read little more; the values are kept.
+TEST(SurferTextScan, CountsTheValuesOfAnEndlessInputUpToABound) {
+  std::string block;
+  for (int k = 0; k < 1000; ++k) block += "5 6 7 8\n";
+  EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2 3 4\n",
+                   block);
+  ScanOptions options;
+  options.maxSeparatorBytes = 1 << 16;
+  options.chunkBytes = 4096;
+  ReadBuffers buffers;
+  auto source = openSurferText(GridFile::open(fifo.path()), buffers, options);
+  std::vector<NodeValue> out;
+  source->readNodes({0, 3}, out);
+  EXPECT_EQ(out[1].value, 4);
+  const auto warnings = source->warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 7);
+  EXPECT_EQ(warnings[0].message.rfind("found at least ", 0), 0u) << warnings[0].message;
+  EXPECT_LT(fifo.written(), 1 << 20);
 }
 
 // checkLattice, at the line of the counts: the whole-text reader takes

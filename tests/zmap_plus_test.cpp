@@ -111,7 +111,16 @@ TEST(ZmapPlus, HeadersAndValuesMayBeLaidOutInAnyOfTheWaysFilesDo) {
       {"several to a line, unevenly", kHeader + std::string("   4     1  5\n2\t6\n3")},
       {"no null at all", "@G, GRID, 2\n10, , , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n" + values},
       {"a NULL that is no number", "@G, GRID, 2\n10, %.0-1g, , 2, 1\n2, 3, 0, 20, 100, 110\n0, 0, 0\n@\n" + values},
-      {"values after the last node are not read", kHeader + values + "7 8 word\n"},
+      {"values after the last node are only counted", kHeader + values + "7 8 word\n"},
+      {"a comment after the values of a line", kHeader + std::string("4 1 5 ! checked 7 8\n2 6 3\n")},
+      {"a comment against a line's last value", kHeader + std::string("4 1 5!7 8\n2 6 3!\n")},
+      {"comment lines among the values", kHeader + std::string("4 1\n! 7 8 note\n  !\n5 2 6 3\n")},
+      {"a value line that begins with a sign", kHeader + std::string("4 1 5\n+2 6 3\n")},
+      {"signed values in the middle of a line", kHeader + std::string("4 +1 5 2 +6 +3\n")},
+      {"a first value with a sign", kHeader + std::string("+4 1 5 2 6 3\n")},
+      {"exponents with signs", kHeader + std::string("4e+0 1E+00 +5e0 2 6 0.3E+1\n")},
+      {"a UTF-8 byte order mark first", "\xef\xbb\xbf" + std::string(kHeader) + values},
+      {"a byte order mark, then a comment", "\xef\xbb\xbf! made by hand\n" + std::string(kHeader) + values},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +148,177 @@ TEST(ZmapPlus, PassesTheValuesBetweenWantedNodesAsIfReadingEach) {
     ReadBuffers buffers;
     expectSpacedNodes(*openAt(file.path(), buffers), nodes, spaced, fileIndex);
   }
+}
+
+// The red team's case: a comment after the first line's values once
+// shifted every later node by its words. Whether the nodes are read one by
+// one or passed, each reads its own value, on its own line.
+TEST(ZmapPlus, ACommentEndsItsValueLine) {
+  // 4 columns, 3 rows; node k reads k.
+  TempFile file("@G, GRID, 3\n15, -99999, , 7, 1\n3, 4, 0, 30, 0, 20\n0, 0, 0\n@\n"
+                "8 4 0 ! checked\n9 5 1 !checked 2 3\n10 6 2\n! 0 0 0\n11 7 3\n");
+  ReadBuffers buffers;
+  const auto grid = openAt(file.path(), buffers);
+  const auto all = readAll(*grid);
+  ASSERT_EQ(all.size(), 12u);
+  for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].value, static_cast<double>(k));
+  EXPECT_TRUE(grid->warnings().empty());
+  const struct {
+    int32_t node;
+    int line;
+  } alone[] = {{0, 6}, {1, 7}, {6, 8}, {11, 10}, {3, 10}};
+  for (const auto& a : alone) {
+    SCOPED_TRACE(a.node);
+    const auto source = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    source->readNodes({a.node}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].value, a.node);
+    EXPECT_EQ(source->lineOf(out[0].offset), a.line);
+  }
+}
+
+// A '+' begins a comment in the header alone: among the values it is a
+// sign, in the middle of a line (as "+100", which no test caught being
+// taken for a comment's start) or at its start, whether the value is read
+// or passed block by block.
+TEST(ZmapPlus, APlusAmongTheValuesIsASign) {
+  constexpr int32_t rows = 60;
+  const struct {
+    const char* what;
+    bool lineStarts;  // the values that begin a line bear signs too
+  } cases[] = {{"signs in the middle of lines alone", false}, {"signs at lines' starts too", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "@G, GRID, 5\n15, -99, , 2, 1\n60, 1, 0, 0, 0, 59\n0, 0, 0\n@\n"
+                       "+ Grid data starts after this line\n";
+    // One column, the file from the top row: value k of the file is node
+    // rows - 1 - k and reads 100 + k, on lines of seven; every third bears
+    // a sign.
+    for (int k = 0; k < rows; ++k) {
+      const bool sign = k % 3 == 0 && (c.lineStarts || k % 7 != 0);
+      text += (sign ? "+" : "") + std::to_string(100 + k) + (k % 7 == 6 ? "\n" : " ");
+    }
+    TempFile file(text + "\n");
+    ReadBuffers buffers;
+    const auto grid = openAt(file.path(), buffers);
+    const auto all = readAll(*grid);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(rows));
+    for (int32_t node = 0; node < rows; ++node) {
+      EXPECT_EQ(all[static_cast<std::size_t>(node)].value, 100 + (rows - 1 - node)) << node;
+    }
+    for (int32_t node = 0; node < rows; ++node) {
+      const auto source = openAt(file.path(), buffers);
+      std::vector<NodeValue> out;
+      source->readNodes({node}, out);
+      const int k = rows - 1 - node;
+      EXPECT_EQ(out.at(0).value, 100 + k) << node;
+      EXPECT_EQ(source->lineOf(out[0].offset), 7 + k / 7) << node;
+    }
+  }
+}
+
+// Every field among the values must be a number or the text null: a field
+// that is none is refused at its line, whether it is a wanted node's or
+// one passed, rather than read as 0.
+TEST(ZmapPlus, RefusesAValueFieldThatHoldsNoNumberAtItsLine) {
+  std::string many;
+  for (int k = 0; k < 500; ++k) many += std::to_string(k) + (k % 10 == 9 ? "\n" : " ");
+  const std::string bigHeader = "@G, GRID, 5\n15, -99, , 2, 1\n600, 1, 0, 0, 0, 599\n0, 0, 0\n@\n";
+  const RefusalCase cases[] = {
+      {"values separated by commas", std::string(kHeader) + "4, 1, 5,\n2, 6, 3,\n", 6,
+       "the value field '4,' holds no number: ZMAP+ values are separated by spaces and line "
+       "breaks, not commas"},
+      {"a comma after a value passed", std::string(kHeader) + "4 1 5\n2 6, 3\n", 7,
+       "the value field '6,' holds no number: ZMAP+ values are separated by spaces and line "
+       "breaks, not commas"},
+      {"a word", std::string(kHeader) + "4 1 5 two 6 3\n", 6, "the value field 'two' holds no number"},
+      {"nan without a text null", std::string(kHeader) + "4 1 5 2 nan 3\n", 6,
+       "the value field 'nan' holds no number"},
+      {"a number and its unit", std::string(kHeader) + "4 1m 5 2 6 3\n", 6,
+       "the value field '1m' holds no number"},
+      {"a '+' line after the first value", std::string(kHeader) + "4 1 5\n+ 2 6 3\n", 7,
+       "the value field '+' holds no number"},
+      {"a word far past the wanted node", bigHeader + many + "500 501 x5 503\n" + many, 56,
+       "the value field 'x5' holds no number"},
+      {"a sign alone far past it", bigHeader + many + "500 501 + 503\n" + many, 56,
+       "the value field '+' holds no number"},
+  };
+  ReadBuffers buffers;
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.text);
+    const auto grid = openAt(file.path(), buffers);
+    std::vector<NodeValue> out;
+    // Node 0 is the file's last value of the first column.
+    expectRefusal([&] { grid->readNodes({0}, out); }, file.path(), c.line, c.message);
+    const auto again = openAt(file.path(), buffers);
+    expectRefusal([&] { readAll(*again); }, file.path(), c.line, c.message);
+  }
+}
+
+// More values than the header announces are counted to the file's end,
+// but those of comments, and said in a warning at the first of them; the
+// values read are the header's.
+TEST(ZmapPlus, WarnsOfMoreValuesThanTheHeaderAnnounces) {
+  std::string thousand;
+  for (int k = 0; k < 1000; ++k) thousand += std::to_string(k) + (k % 8 == 7 ? "\n" : " ");
+  const struct {
+    const char* what;
+    std::string values;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"one more", "4 1 5\n2 6 3\n7\n", 8,
+       "found 7 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"more on the last value's line, and a comment", "4 1 5\n2 6 3 7 8 word ! 9 10\n! 11\n12\n", 7,
+       "found 10 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"a thousand more, passed block by block", "4 1 5 2 6 3\n" + thousand, 7,
+       "found 1006 values, the header announces 6 (3 columns x 2 rows): the rest are ignored"},
+      {"none: comments after the last value", "4 1 5 2 6 3 ! 7 8\n! 9\n\n", 0, nullptr},
+      {"none", "4 1 5 2 6 3", 0, nullptr},
+  };
+  ReadBuffers buffers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(kHeader + c.values);
+    for (const std::vector<int32_t>& nodes : {std::vector<int32_t>{0}, allNodes(6)}) {
+      const auto grid = openAt(file.path(), buffers);
+      std::vector<NodeValue> out;
+      grid->readNodes(nodes, out);
+      EXPECT_EQ(out[0].value, 1);
+      const auto warnings = grid->warnings();
+      if (!c.message) {
+        EXPECT_TRUE(warnings.empty());
+        continue;
+      }
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].file, file.path());
+      EXPECT_EQ(warnings[0].line, c.line);
+      EXPECT_EQ(warnings[0].message, c.message);
+    }
+  }
+}
+
+// After the last value an endless input is counted up to a bound, and the
+// values are kept.
+TEST(ZmapPlus, CountsTheValuesOfAnEndlessInputUpToABound) {
+  std::string block;
+  for (int k = 0; k < 3000; ++k) block += "7 8 9 10 11 12 13 14\n";
+  EndlessFifo fifo(TempFile("", ".fifo").path() + "-pipe", std::string(kHeader) + "4 1 5\n2 6 3\n",
+                   block);
+  ReadBuffers buffers;
+  const auto grid = openAt(fifo.path(), buffers);
+  std::vector<NodeValue> out;
+  grid->readNodes({0, 5}, out);
+  EXPECT_EQ(out[0].value, 1);
+  EXPECT_EQ(out[1].value, 6);
+  const auto warnings = grid->warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 8);
+  EXPECT_EQ(warnings[0].message.rfind("found at least ", 0), 0u) << warnings[0].message;
+  const std::string tail = " values, the header announces 6 (3 columns x 2 rows): the rest are ignored";
+  EXPECT_EQ(warnings[0].message.substr(warnings[0].message.size() - tail.size()), tail);
 }
 
 TEST(ZmapPlus, IsKnownByItsFirstLineThatIsNoComment) {
@@ -228,6 +408,12 @@ TEST(ZmapPlus, RefusesFewerValuesThanTheHeaderAnnouncesAtTheLastValue) {
   }
 }
 
+std::string repeated(const std::string& unit, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += unit;
+  return text;
+}
+
 TEST(ZmapPlus, RefusesEndlessStreamsAtTheirLimit) {
   const struct {
     const char* what;
@@ -247,6 +433,9 @@ TEST(ZmapPlus, RefusesEndlessStreamsAtTheirLimit) {
        std::string(65536, '7'), 7,
        "the field that starts on line 7 is longer than 1048576 bytes, far more than any "
        "number needs"},
+      {"an endless comment among the values", std::string(kHeader) + "4 1\n5 ! ",
+       repeated("note 7 ", 9000), 7,
+       "the comment on line 7 is longer than 1048576 bytes, far more than any comment needs"},
   };
   ReadBuffers buffers;
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input_error.h"
 #include "core/lattice.h"
 #include "grid/read_buffers.h"
 
@@ -44,6 +45,10 @@ public:
   // The 1-based line of the text field at offset (see NodeValue), for a
   // warning; 0 for a binary format.
   virtual int lineOf(int64_t offset) { (void)offset; return 0; }
+
+  // The slips readNodes went on after, each with its file and line: a text
+  // that holds more values than its header announces.
+  virtual std::vector<InputWarning> warnings() const { return {}; }
 };
 
 }  // namespace borehole

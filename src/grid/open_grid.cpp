@@ -24,6 +24,12 @@ const char kOwnFormats[] =
 
 bool startsWith(const std::string& head, const char* tag) { return head.rfind(tag, 0) == 0; }
 
+// The text formats are told by what follows a UTF-8 byte order mark, which
+// some editors write first; their readers pass it too.
+std::string pastByteOrderMark(const std::string& head) {
+  return startsWith(head, "\xef\xbb\xbf") ? head.substr(3) : head;
+}
+
 // IRAP binary's first record, big-endian: its length 32, then -996.
 bool startsAsIrapBinary(const std::string& head) {
   return head.compare(0, 8, std::string("\x00\x00\x00\x20\xff\xff\xfc\x1c", 8)) == 0;
@@ -166,15 +172,15 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   if (!system.empty()) return openNetworkGrid(path, system, buffers);
   GridFile file = GridFile::open(path, kHeadBytes);
   const std::string& head = file.head();
-  if (startsWith(head, "DSAA")) return openSurferText(std::move(file), buffers);
+  if (startsWith(pastByteOrderMark(head), "DSAA")) return openSurferText(std::move(file), buffers);
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
   if (startsWith(head, "DSRB")) return openSurfer7Binary(std::move(file), buffers);
-  if (firstFieldIsIrap(head)) return openIrapAscii(std::move(file), buffers);
+  if (firstFieldIsIrap(pastByteOrderMark(head))) return openIrapAscii(std::move(file), buffers);
   if (startsAsIrapBinary(head)) return openIrapBinary(std::move(file), buffers);
-  ZmapLook zmap = zmapLook(head);
+  ZmapLook zmap = zmapLook(pastByteOrderMark(head));
   while (zmap == ZmapLook::undecided && head.size() < kZmapCommentBytes &&
          file.extendHead(head.size() * 2)) {
-    zmap = zmapLook(head);
+    zmap = zmapLook(pastByteOrderMark(head));
   }
   if (zmap == ZmapLook::yes) return openZmapPlus(std::move(file), buffers);
   std::string failure, refusal;

@@ -125,6 +125,9 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   } catch (const InputError& e) {
     throw InputError(e.file(), e.line(), e.message() + sliceLabel(project, k));
   }
+  for (const InputWarning& w : source->warnings()) {
+    warnings.push_back({w.file, w.line, w.message + sliceLabel(project, k)});
+  }
   grid.values.reserve(read.size());
   grid.blank.reserve(read.size());
   for (std::size_t i = 0; i < read.size(); ++i) {

@@ -21,9 +21,12 @@ struct SpacedValues {
   std::vector<int> lines;  // the line of value k, counted from firstLine
 };
 
-// count values, value k reading k + 0.5, starting on line firstLine. With
-// comments, lines beginning with '+' or '!' (words that read as numbers
-// among them) stand now and then between the values' lines.
+// count values, value k reading k + 0.5 (some written +k.5), starting on
+// line firstLine. With comments, ZMAP+'s: a line beginning with '+' before
+// the first value, and comments that begin with '!' (words that read as
+// numbers among them) now and then on lines of their own between the
+// values' lines, or after the values of a line, the '!' alone or against
+// the last value.
 inline SpacedValues spacedValues(int count, int firstLine, bool comments) {
   SpacedValues out;
   uint32_t seed = 12345;
@@ -33,15 +36,26 @@ inline SpacedValues spacedValues(int count, int firstLine, bool comments) {
   };
   int line = firstLine;
   bool lineStart = true;
+  if (comments) {
+    out.text += "+ 7 grid 8.5 data\n";
+    ++line;
+  }
   for (int k = 0; k < count; ++k) {
     if (comments && lineStart && next(9) == 0) {
-      out.text += next(2) ? "+ 7 grid 8.5 data\n" : "! 1 2 3 note\n";
+      out.text += next(2) ? "! 1 2 3 note\n" : "   !+ 4 5\n";
       ++line;
     }
-    // Leading zeros make some fields longer than a 16-byte block.
+    // Leading zeros make some fields longer than a 16-byte block; some
+    // values bear a sign, at a line's start too.
     const std::string zeros(next(5) == 0 ? 20 + next(20) : 0, '0');
-    out.text += zeros + std::to_string(k) + ".5";
+    out.text += (next(7) == 0 ? "+" : "") + zeros + std::to_string(k) + ".5";
     out.lines.push_back(line);
+    if (comments && next(12) == 0) {
+      out.text += next(2) ? " ! 6 7.5 checked\n" : "!8 +9\n";
+      ++line;
+      lineStart = true;
+      continue;
+    }
     switch (next(8)) {
       case 0: out.text += "\n"; ++line; lineStart = true; continue;
       case 1: out.text += std::string(17 + next(40), ' '); break;

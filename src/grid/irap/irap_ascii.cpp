@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "grid/irap/irap_header.h"
@@ -40,6 +41,7 @@ public:
   IrapAscii(GridFile file, ReadBuffers& buffers)
       : file_(std::move(file)), tokens_(file_), buffers_(buffers) {
     tokens_.useBuffer(headerRoom_, sizeof headerRoom_);
+    tokens_.skipByteOrderMark();
     readHeader();
     checkHeader();
   }
@@ -53,6 +55,7 @@ public:
     out.clear();
     out.reserve(nodes.size());
     valueLines_.clear();
+    warnings_.clear();
     const int64_t wanted = lattice_.nodeCount();
     int64_t k = 0;
     std::size_t w = 0;
@@ -74,15 +77,47 @@ public:
     if (k < wanted) {
       throw tooFewValues(file_.path(), lastLine, k, lattice_.ncols, lattice_.nrows);
     }
+    countTheRest();
   }
 
   int lineOf(int64_t offset) override {
     return valueLines_.lineOf(offset);
   }
 
+  std::vector<InputWarning> warnings() const override { return warnings_; }
+
 private:
   [[noreturn]] void refuse(int line, const std::string& message) const {
     throw InputError(file_.path(), line, message);
+  }
+
+  // After the last value, the fields that follow are counted, up to
+  // kMaxSpaceBytes past it, for a warning: more values than the header
+  // announces. Nothing there is refused, as the values are read.
+  void countTheRest() {
+    const int64_t announced = lattice_.nodeCount();
+    const int64_t limit = tokens_.offset() + kMaxSpaceBytes;
+    int64_t found = announced;
+    int firstLine = 0;
+    bool cut = false;
+    try {
+      Token t;
+      while (tokens_.next(t)) {
+        if (firstLine == 0) firstLine = t.line;
+        ++found;
+        if (tokens_.offset() > limit) {
+          cut = true;
+          break;
+        }
+        found += static_cast<int64_t>(tokens_.skipTokens(UINT64_MAX, false));
+      }
+    } catch (const InputError&) {
+      cut = true;  // an endless run, a field too long, a read error
+    }
+    if (firstLine > 0) {
+      warnings_.push_back(tooManyValues(file_.path(), firstLine, found, lattice_.ncols,
+                                        lattice_.nrows, cut));
+    }
   }
 
   Token nextField(const std::string& name) {
@@ -174,6 +209,7 @@ private:
   int fieldLines_[kNamed] = {};
   GridLattice lattice_;
   TokenLines valueLines_;  // the line of each value read
+  std::vector<InputWarning> warnings_;
 };
 
 }  // namespace

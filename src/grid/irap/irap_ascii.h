@@ -27,8 +27,10 @@ namespace borehole {
 // thousandth of XINC, and so for Y); on another, XMIN, YMIN, XINC, YINC or
 // ROT that are not finite, XINC not positive or YINC 0; a lattice
 // checkLattice refuses.
-// readNodes refuses a file of fewer than NX * NY values. buffers must
-// outlive the source.
+// readNodes refuses a file of fewer than NX * NY values, and warns
+// (warnings()) of more, counted up to kMaxSpaceBytes past the last. A UTF-8
+// byte order mark before the header is passed. buffers must outlive the
+// source.
 std::unique_ptr<GridSource> openIrapAscii(GridFile file, ReadBuffers& buffers);
 
 }  // namespace borehole

@@ -108,12 +108,14 @@ bool TokenStream::next(Token& token) {
 
 namespace {
 
-// The bytes of 16 at p that are white space, that are LF, and that are '!'
-// or '+', a bit each, byte 0 the lowest.
+// The bytes of 16 at p that are white space and that are LF, a bit each,
+// byte 0 the lowest; when checked, also those that are white space, a
+// digit, '-' or '.' (plain: the bytes of most values; else all).
 struct BlockMasks {
-  uint32_t space, lineEnd, mark;
+  uint32_t space, lineEnd, plain;
 };
 
+template <bool checked>
 BlockMasks masksOf(const char* p) {
 #if defined(__SSE2__)
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -122,18 +124,46 @@ BlockMasks masksOf(const char* p) {
   const __m128i low = _mm_cmplt_epi8(_mm_add_epi8(b, _mm_set1_epi8(119)),
                                      _mm_set1_epi8(-128 + 5));
   const __m128i space = _mm_or_si128(low, _mm_cmpeq_epi8(b, _mm_set1_epi8(' ')));
-  const __m128i mark =
-      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('!')), _mm_cmpeq_epi8(b, _mm_set1_epi8('+')));
-  return {static_cast<uint32_t>(_mm_movemask_epi8(space)),
-          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))),
-          static_cast<uint32_t>(_mm_movemask_epi8(mark))};
+  BlockMasks m{static_cast<uint32_t>(_mm_movemask_epi8(space)),
+               static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')))),
+               0xffff};
+  if (checked) {
+    // Digits, '-' and '.' are 45 ... 57 but '/': adding 83 takes those to
+    // -128 ... -116 the same way.
+    const __m128i range = _mm_cmplt_epi8(_mm_add_epi8(b, _mm_set1_epi8(83)),
+                                         _mm_set1_epi8(-128 + 13));
+    m.plain = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        space, _mm_andnot_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('/')), range))));
+  }
+  return m;
 #else
-  BlockMasks m{0, 0, 0};
+  BlockMasks m{0, 0, checked ? 0u : 0xffffu};
   for (unsigned k = 0; k < 16; ++k) {
     const uint32_t bit = uint32_t{1} << k;
-    if (isNumberSpace(p[k])) m.space |= bit;
-    if (p[k] == '\n') m.lineEnd |= bit;
-    if (p[k] == '!' || p[k] == '+') m.mark |= bit;
+    const char c = p[k];
+    if (isNumberSpace(c)) m.space |= bit;
+    if (c == '\n') m.lineEnd |= bit;
+    if (checked && (isNumberSpace(c) || (c >= '0' && c <= '9') || c == '.' || c == '-')) {
+      m.plain |= bit;
+    }
+  }
+  return m;
+#endif
+}
+
+// The bytes of 16 at p that are '+', 'e' or 'E': of numbers too, but not
+// at a number's start.
+uint32_t signMarks(const char* p) {
+#if defined(__SSE2__)
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // 'E' and 'e' are one byte apart by the bit 0x20.
+  return static_cast<uint32_t>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('+')),
+                   _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')))));
+#else
+  uint32_t m = 0;
+  for (unsigned k = 0; k < 16; ++k) {
+    if (p[k] == '+' || p[k] == 'e' || p[k] == 'E') m |= uint32_t{1} << k;
   }
   return m;
 #endif
@@ -159,7 +189,22 @@ unsigned nthBit(uint32_t mask, uint64_t n) {
 
 }  // namespace
 
-uint64_t TokenStream::skipTokens(uint64_t count, bool marked) {
+void TokenStream::skipByteOrderMark() {
+  if (offset() != 0) return;
+  while (end_ - pos_ < 3 && fill()) {
+  }
+  if (end_ - pos_ >= 3 && std::memcmp(buffer_ + pos_, "\xef\xbb\xbf", 3) == 0) {
+    pos_ += 3;
+    runStart_ = offset();
+  }
+}
+
+uint64_t TokenStream::skipTokens(uint64_t count, bool checked) {
+  return checked ? skipTokensOf<true>(count) : skipTokensOf<false>(count);
+}
+
+template <bool checked>
+uint64_t TokenStream::skipTokensOf(uint64_t count) {
   if (count == 0 || skipping_ || pos_ == 0 || isNumberSpace(buffer_[pos_ - 1])) return 0;
   // Token starts: bytes that are no white space after one that is. The byte
   // before pos_ ends the token handed out last.
@@ -170,9 +215,14 @@ uint64_t TokenStream::skipTokens(uint64_t count, bool marked) {
   uint64_t stopStarts = 0;
   int64_t stopLines = 0;
   for (std::size_t p = pos_; p + 16 <= end_; p += 16) {
-    const BlockMasks m = masksOf(buffer_ + p);
+    const BlockMasks m = masksOf<checked>(buffer_ + p);
     const uint32_t startBits = ~m.space & ((m.space << 1) | (before ? 1u : 0u)) & 0xffff;
-    if (startBits == 0 || m.space == 0 || (marked && (startBits & m.mark) != 0)) break;
+    if (startBits == 0 || m.space == 0) break;
+    // A byte no number holds, or a token that starts with '+', 'e' or 'E'.
+    if (checked && m.plain != 0xffff) {
+      const uint32_t judged = ~m.plain & 0xffff;
+      if ((judged & ~signMarks(buffer_ + p)) != 0 || (startBits & judged) != 0) break;
+    }
     const auto n = static_cast<uint64_t>(bitCount(startBits));
     if (starts + n > count) {
       const unsigned bit = nthBit(startBits, count - starts);

@@ -57,19 +57,29 @@ public:
   // longer than kMaxTokenBytes or a run of white space than kMaxSpaceBytes.
   bool next(Token& token);
 
+  // Skips a UTF-8 byte order mark (EF BB BF) at the file's start, if any:
+  // called before the first token.
+  void skipByteOrderMark();
+
   // Passes up to count tokens at memory speed, without handing them out, so
   // that next() then returns the token after them; returns how many it
   // passed. Stops early, at a token's start, where a run of 16 bytes lies
   // within one token or one run of white space (whose bounds next() keeps),
-  // where the buffer's bytes run out, and, with marked, before a token that
-  // starts with '!' or '+' (a comment line's start, which the caller tells
-  // apart). Passes none unless the last call handed out a token.
-  uint64_t skipTokens(uint64_t count, bool marked);
+  // where the buffer's bytes run out, and, with checked, before a run of 16
+  // bytes that holds a byte that is neither white space nor of a number
+  // (digits, '.', '-', '+', 'e', 'E': so a comment's '!', a comma, a word),
+  // or a token that starts with '+', 'e' or 'E': tokens the caller must
+  // judge one by one. Passes none unless the last call handed out a token.
+  uint64_t skipTokens(uint64_t count, bool checked);
 
   // The line the stream has reached.
   int line() const { return line_; }
+  // The file offset the stream has reached: of the next byte it looks at.
+  int64_t offset() const { return base_ + static_cast<int64_t>(pos_); }
 
 private:
+  template <bool checked>
+  uint64_t skipTokensOf(uint64_t count);
   bool fill();  // moves the unread bytes to the front, reads more
   void checkRun() const;  // of the white space or the token being skipped
 

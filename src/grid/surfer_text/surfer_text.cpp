@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/blank.h"
+#include "grid/too_few_values.h"
 #include "grid/surfer_text/header.h"
 #include "grid/surfer_text/header_window.h"
 
@@ -87,10 +88,18 @@ public:
   bool isBlank(double value) const override { return value >= kSurferBlank; }
 
   void readNodes(const std::vector<int32_t>& nodes, std::vector<NodeValue>& out) override {
-    scanValues(file_, buffers_, section_, options_, nodes, out, lines_);
+    const ExtraValues extra = scanValues(file_, buffers_, section_, options_, nodes, out, lines_);
     offsets_.resize(out.size());
     for (std::size_t k = 0; k < out.size(); ++k) offsets_[k] = out[k].offset;
+    warnings_.clear();
+    if (extra.found > 0) {
+      warnings_.push_back(tooManyValues(file_.path(), extra.line,
+                                        static_cast<long long>(extra.found), lattice_.ncols,
+                                        lattice_.nrows, extra.atLeast));
+    }
   }
+
+  std::vector<InputWarning> warnings() const override { return warnings_; }
 
   int lineOf(int64_t offset) override {
     const auto at = std::lower_bound(offsets_.begin(), offsets_.end(), offset);
@@ -108,6 +117,7 @@ private:
   ValueSection section_;
   std::vector<int64_t> offsets_;  // of the fields readNodes returned, ascending
   std::vector<int32_t> lines_;    // and their lines
+  std::vector<InputWarning> warnings_;
 };
 
 void SurferTextGrid::readHeader() {

@@ -14,8 +14,10 @@ namespace borehole {
 // Reads the header of file (its head included) and returns the source.
 // Refuses what getGRID's header refuses, and a lattice checkLattice
 // refuses (at the line of the counts). A value at or above 1.70141e38 is
-// blank. readNodes refuses what getGRID's values refuse; lineOf gives the
-// line of any field readNodes returned, 0 for another offset.
+// blank. readNodes refuses what getGRID's values refuse, and warns
+// (warnings()) of more values than the header announces, counted up to
+// about ScanOptions::maxSeparatorBytes past the last; lineOf gives the line
+// of any field readNodes returned, 0 for another offset.
 std::unique_ptr<GridSource> openSurferText(GridFile file, ReadBuffers& buffers);
 
 // The same with the scan's knobs set, for tests.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -63,6 +65,7 @@ public:
   ZmapPlus(GridFile file, ReadBuffers& buffers)
       : file_(std::move(file)), tokens_(file_), buffers_(buffers) {
     tokens_.useBuffer(headerRoom_, sizeof headerRoom_);
+    tokens_.skipByteOrderMark();
     readHeader();
   }
 
@@ -86,39 +89,40 @@ public:
     std::sort(order.begin(), order.end());
     out.assign(nodes.size(), NodeValue{});
     valueLines_.clear();
+    warnings_.clear();
     const int64_t wanted = lattice_.nodeCount();
     int64_t k = 0;
     std::size_t w = 0;
-    int lastLine = tokens_.line();
-    int commentLine = 0;
+    lastLine_ = tokens_.line();
+    commentLine_ = 0;
     Token t;
     while (k < wanted) {
       // The values before the next wanted one are only counted, but never
-      // on a comment line, whose words are no values.
-      if (tokens_.line() != commentLine) {
+      // on a comment, whose words are no values, nor where a field must be
+      // looked at: those are taken one by one.
+      if (tokens_.line() != commentLine_) {
         const int64_t target = w < order.size() ? order[w].first : wanted;
         const auto passed = tokens_.skipTokens(static_cast<uint64_t>(target - k), true);
         if (passed > 0) {
           k += static_cast<int64_t>(passed);
-          lastLine = tokens_.line();
+          lastLine_ = tokens_.line();
         }
       }
-      if (k == wanted || !tokens_.next(t)) break;
-      if (t.line == commentLine) continue;
-      if (t.line != lastLine && isCommentStart(t.text[0])) {
-        commentLine = lastLine = t.line;
-        continue;
-      }
-      lastLine = t.line;
+      if (k == wanted || !nextValue(t, k == 0)) break;
+      const NodeValue value = valueOf(t);
+      if (!value.number) refuseField(t);
       if (w < order.size() && order[w].first == k) {
-        out[order[w].second] = valueOf(t);
+        out[order[w].second] = value;
         valueLines_.add(t);
         ++w;
       }
       ++k;
     }
-    if (k < wanted) throw tooFewValues(file_.path(), lastLine, k, ncols, nrows);
+    if (k < wanted) throw tooFewValues(file_.path(), lastLine_, k, ncols, nrows);
+    countTheRest();
   }
+
+  std::vector<InputWarning> warnings() const override { return warnings_; }
 
   int lineOf(int64_t offset) override {
     return valueLines_.lineOf(offset);
@@ -127,6 +131,90 @@ public:
 private:
   [[noreturn]] void refuse(int line, const std::string& message) const {
     throw InputError(file_.path(), line, message);
+  }
+
+  // The next field of the values, past the comments: a '!' begins one
+  // wherever it stands, to the line's end, and before the first value a
+  // line whose first field begins with '+' and is no number is one too (the
+  // "+ Grid data starts after this line" of some writers). False at the
+  // file's end.
+  bool nextValue(Token& t, bool beforeFirst) {
+    while (tokens_.next(t)) {
+      if (t.line == commentLine_) {
+        if (t.offset - commentStart_ >= kMaxTokenBytes) {
+          refuse(t.line, "the comment on line " + std::to_string(t.line) + " is longer than " +
+                             std::to_string(kMaxTokenBytes) +
+                             " bytes, far more than any comment needs");
+        }
+        continue;
+      }
+      const bool lineStart = t.line != lastLine_;
+      lastLine_ = t.line;
+      if (const auto* mark = static_cast<const char*>(std::memchr(t.text, '!', t.size))) {
+        commentLine_ = t.line;
+        commentStart_ = t.offset + (mark - t.text);
+        if (mark == t.text) continue;
+        t.size = static_cast<std::size_t>(mark - t.text);
+        t.cut = false;
+        return true;
+      }
+      if (beforeFirst && lineStart && t.text[0] == '+' &&
+          tokenNumber(t).status == NumberStatus::none) {
+        commentLine_ = t.line;
+        commentStart_ = t.offset;
+        continue;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // A value field that holds no number, at its line: the stream first
+  // refuses one longer than kMaxTokenBytes.
+  [[noreturn]] void refuseField(const Token& t) {
+    std::string message = "the value field '" +
+                          std::string(t.text, std::min<std::size_t>(t.size, 40)) +
+                          (t.size > 40 || t.cut ? "...'" : "'") + " holds no number";
+    if (std::memchr(t.text, ',', t.size)) {
+      message += ": ZMAP+ values are separated by spaces and line breaks, not commas";
+    }
+    const int line = t.line;
+    if (t.cut) {
+      Token after;
+      tokens_.next(after);
+    }
+    refuse(line, message);
+  }
+
+  // After the last value, the fields that follow but those of comments are
+  // counted, up to kMaxSpaceBytes past it, for a warning: more values than
+  // the header announces. Nothing there is refused, as the values are read.
+  void countTheRest() {
+    const int64_t announced = lattice_.nodeCount();
+    const int64_t limit = tokens_.offset() + kMaxSpaceBytes;
+    int64_t found = announced;
+    int firstLine = 0;
+    bool cut = false;
+    try {
+      Token t;
+      while (nextValue(t, false)) {
+        if (firstLine == 0) firstLine = t.line;
+        ++found;
+        if (tokens_.offset() > limit) {
+          cut = true;
+          break;
+        }
+        if (tokens_.line() != commentLine_) {
+          found += static_cast<int64_t>(tokens_.skipTokens(UINT64_MAX, true));
+        }
+      }
+    } catch (const InputError&) {
+      cut = true;  // an endless run, a field too long, a read error
+    }
+    if (firstLine > 0) {
+      warnings_.push_back(tooManyValues(file_.path(), firstLine, found, lattice_.ncols,
+                                        lattice_.nrows, cut));
+    }
   }
 
   NodeValue valueOf(const Token& t) const {
@@ -250,6 +338,11 @@ private:
   std::string textNull_;
   GridLattice lattice_;
   TokenLines valueLines_;  // the line of each value read
+  // Where the values stand: the line of the last field taken, of the comment
+  // being passed (0: none).
+  int lastLine_ = 0, commentLine_ = 0;
+  int64_t commentStart_ = 0;  // the offset of its '!' or '+'
+  std::vector<InputWarning> warnings_;
 };
 
 }  // namespace

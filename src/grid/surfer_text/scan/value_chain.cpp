@@ -17,6 +17,10 @@ ChunkShare ValueChain::take(const ChunkText& chunk, const ChunkTally& tally) {
   share.from = share.to = nextSlot_;
   if (open_.active && !runIn(chunk, tally)) return share;
   if (ended_) return share;
+  if (counting_) {
+    count(chunk, tally);
+    return share;
+  }
   measureSeparators(chunk, tally);
   share.firstField = fields_;
   share.lineEnds = lineEnds_;
@@ -24,15 +28,60 @@ ChunkShare ValueChain::take(const ChunkText& chunk, const ChunkTally& tally) {
   lineEnds_ += tally.lineEnds;
   while (share.to < nodes_.size() && static_cast<uint64_t>(nodes_[share.to]) < fields_) ++share.to;
   nextSlot_ = share.to;
+  if (fields_ > lastField_ + 1) noteFirstExtra(chunk, tally, share.firstField, share.lineEnds);
   if (tally.tab || chunk.final) {
     if (fields_ <= lastField_) tooFew(chunk, tally);
     ended_ = true;
   } else if (tally.runsOut && tally.fields > 0 && fields_ - 1 <= lastField_) {
     open(chunk, tally, share);
   } else if (fields_ > lastField_) {
-    ended_ = true;
+    startCounting(chunk.offset + static_cast<int64_t>(chunk.size));
   }
   return share;
+}
+
+void ValueChain::startCounting(int64_t from) {
+  counting_ = true;
+  countFrom_ = from;
+}
+
+void ValueChain::stopCounting() {
+  ended_ = true;
+  extra_.atLeast = true;
+}
+
+// A chunk after the last value's: its fields are counted, no more, until
+// the text ends or the count has gone about maxSeparators_ bytes.
+void ValueChain::count(const ChunkText& chunk, const ChunkTally& tally) {
+  const uint64_t before = fields_;
+  fields_ += tally.fields;
+  if (before <= lastField_ + 1 && fields_ > lastField_ + 1) {
+    noteFirstExtra(chunk, tally, before, lineEnds_);
+  }
+  lineEnds_ += tally.lineEnds;
+  if (tally.tab || chunk.final) {
+    ended_ = true;
+  } else if (static_cast<uint64_t>(chunk.offset + static_cast<int64_t>(chunk.size) - countFrom_) >
+             maxSeparators_) {
+    stopCounting();
+  }
+}
+
+// The line of the first field beyond the count, which starts in chunk,
+// whose first field is numbered firstField, after lineEnds LFs.
+void ValueChain::noteFirstExtra(const ChunkText& chunk, const ChunkTally& tally,
+                                uint64_t firstField, uint64_t lineEnds) {
+  if (extra_.line > 0) return;
+  FieldAt at{};
+  findFields(chunk, tally, 1, [&](std::size_t) { return lastField_ + 1 - firstField; },
+             [&](std::size_t, FieldAt found) { at = found; });
+  extra_.line = lineNumber(lineEnds + at.lineEnds);
+}
+
+ExtraValues ValueChain::extra() const {
+  ExtraValues extra = extra_;
+  extra.found = fields_ > lastField_ + 1 ? fields_ : 0;
+  return extra;
 }
 
 // The open field goes on into chunk: true when it ends there.
@@ -49,7 +98,7 @@ bool ValueChain::runIn(const ChunkText& chunk, const ChunkTally& tally) {
   }
   open_.active = false;
   open_.text.clear();
-  if (open_.index == lastField_) ended_ = true;
+  if (open_.index == lastField_) startCounting(chunk.offset);
   return true;
 }
 

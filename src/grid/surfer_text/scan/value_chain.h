@@ -35,6 +35,13 @@ struct ChunkShare {
   uint64_t lineEnds = 0;    // the LFs before the chunk
 };
 
+// The fields a text holds beyond its header's count.
+struct ExtraValues {
+  uint64_t found = 0;    // all the fields of the text; 0 when no more than the count
+  int line = 0;          // the line of the first beyond the count
+  bool atLeast = false;  // the count stopped before the text's end
+};
+
 class ValueChain {
 public:
   // nodes: ascending, each below columns x rows; out and lines: one per node.
@@ -48,11 +55,18 @@ public:
   // too few values, a field longer than kMaxFieldBytes or a run of more
   // than maxSeparators separators before the last node's field. Converts
   // the wanted field that runs in from the chunks before, keeps the one
-  // that runs on, and returns the rest of the chunk's.
+  // that runs on, and returns the rest of the chunk's. After the last
+  // value, only counts the fields, up to about maxSeparators bytes past it.
   ChunkShare take(const ChunkText& chunk, const ChunkTally& tally);
 
-  // Whether the last node's field has ended: no chunk after is needed.
+  // Whether the last value has ended, and the fields after it are counted.
+  bool counting() const { return counting_; }
+  // Ends the count short, where a chunk after the last value cannot be read.
+  void stopCounting();
+  // Whether no chunk after is needed: the text has ended, or the count.
   bool ended() const { return ended_; }
+  // Once ended: the fields beyond the header's count.
+  ExtraValues extra() const;
 
   // Converts the share's fields, which lie inside chunk: from any thread,
   // each chunk's once.
@@ -75,6 +89,10 @@ private:
   void measureSeparators(const ChunkText& chunk, const ChunkTally& tally);
   void checkSeparators(int64_t end) const;
   [[noreturn]] void tooFew(const ChunkText& chunk, const ChunkTally& tally) const;
+  void startCounting(int64_t from);
+  void count(const ChunkText& chunk, const ChunkTally& tally);
+  void noteFirstExtra(const ChunkText& chunk, const ChunkTally& tally, uint64_t firstField,
+                      uint64_t lineEnds);
 
   const ValueSection& section_;
   const std::vector<int32_t>& nodes_;
@@ -91,6 +109,9 @@ private:
   // offset (-1 when they end inside a field) and the LFs before it.
   int64_t runStart_ = -1;
   uint64_t runLineEnds_ = 0;
+  bool counting_ = false;
+  int64_t countFrom_ = 0;  // the offset the count after the last value runs from
+  ExtraValues extra_;      // its line and atLeast
 };
 
 }  // namespace borehole

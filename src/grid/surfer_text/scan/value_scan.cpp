@@ -55,6 +55,7 @@ public:
         chain_(section, nodes, out, lines, maxSeparators(options)) {}
 
   void run();
+  ExtraValues extra() const { return chain_.extra(); }
 
 private:
   int threadCount() const;
@@ -146,8 +147,13 @@ void Scan::work(int slot) {
       turn_.wait(lock, [&] { return next_ == index || stopped_; });
       if (stopped_) return;
       try {
-        if (readError) std::rethrow_exception(readError);
-        share = chain_.take(chunk, tally);
+        // Past the last value, a chunk that cannot be read ends the count.
+        if (readError && !chain_.counting()) std::rethrow_exception(readError);
+        if (readError) {
+          chain_.stopCounting();
+        } else {
+          share = chain_.take(chunk, tally);
+        }
         stopped_ = chain_.ended();
       } catch (...) {
         error_ = std::current_exception();
@@ -164,12 +170,14 @@ void Scan::work(int slot) {
 
 }  // namespace
 
-void scanValues(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
-                const ScanOptions& options, const std::vector<int32_t>& nodes,
-                std::vector<NodeValue>& out, std::vector<int32_t>& lines) {
+ExtraValues scanValues(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
+                       const ScanOptions& options, const std::vector<int32_t>& nodes,
+                       std::vector<NodeValue>& out, std::vector<int32_t>& lines) {
   out.assign(nodes.size(), NodeValue{});
   lines.assign(nodes.size(), 0);
-  Scan(file, buffers, section, options, nodes, out.data(), lines.data()).run();
+  Scan scan(file, buffers, section, options, nodes, out.data(), lines.data());
+  scan.run();
+  return scan.extra();
 }
 
 }  // namespace borehole

@@ -31,12 +31,15 @@ struct ScanOptions {
 
 // Reads the values of nodes (ascending, without repeats, each below columns
 // x rows) from file into out, one per node, and the line of each into
-// lines. Throws InputError when the file cannot be read, when a value field
-// up to the last node's is longer than kMaxFieldBytes or a run of separators
-// before it longer than options.maxSeparatorBytes, or when the text holds
-// fewer values than columns x rows.
-void scanValues(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
-                const ScanOptions& options, const std::vector<int32_t>& nodes,
-                std::vector<NodeValue>& out, std::vector<int32_t>& lines);
+// lines; then counts the fields after the last value, up to about
+// options.maxSeparatorBytes past it, and returns what it found beyond
+// columns x rows. Throws InputError when the file cannot be read up to the
+// last value, when a value field up to the last node's is longer than
+// kMaxFieldBytes or a run of separators before it longer than
+// options.maxSeparatorBytes, or when the text holds fewer values than
+// columns x rows.
+ExtraValues scanValues(GridFile& file, ReadBuffers& buffers, const ValueSection& section,
+                       const ScanOptions& options, const std::vector<int32_t>& nodes,
+                       std::vector<NodeValue>& out, std::vector<int32_t>& lines);
 
 }  // namespace borehole
