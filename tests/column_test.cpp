@@ -285,7 +285,14 @@ TEST(ReadBorehole, TakesEverySlicesValueAtItsOwnGridsCellInProjectOrder) {
   EXPECT_FALSE(elsewhere.cell.has_value());
   EXPECT_EQ(elsewhere.slices[3].cell->nodeIndex, 10);
   EXPECT_EQ(elsewhere.slices[3].value, 310);
-  EXPECT_EQ(b.outsideMessages(elsewhere, table).size(), 1u);  // slices 0 to 2 share one grid
+  // Regression: slice 0's message alone lacked the slice and its line.
+  // Slices 0 to 2 share one grid: one message, naming the first of them.
+  EXPECT_EQ(b.outsideMessages(elsewhere, table),
+            std::vector<std::string>{
+                "the location (1160, 650) lies outside the grid of four_by_three_a.grd: X must "
+                "lie between -75 (excluded) and 300 (included), Y between -66.66666667 "
+                "(excluded) and 200 (included) (slice 0 'S0', listed on line 2 of " +
+                file.path() + ")"});
 }
 
 // A grid's warning reaches the reading's, naming the slice: here a text

@@ -216,7 +216,38 @@ TEST(LogFormat, ACrossingIsTheSlicesStatusAndMarksItsRow) {
   EXPECT_NE(csv.find("\n1,2,0,0,0,0,Top,10,-20,crossing,10,10,-20,-20,,0\n"), std::string::npos)
       << csv;
   EXPECT_NE(csv.find(",30,25,ok,"), std::string::npos);
-  EXPECT_NE(table.find("-20.00  crossing: slice 1 lies above\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("-20.00  crossing: slice 1 'Sand, \"wet\"' lies above slice 0 'Top'\n"),
+            std::string::npos)
+      << table;
+}
+
+// Regression: a crossing slice read on a grid of its own ran its two notes
+// together ("lies above  at its grid's ..."), so its node read as the next
+// slice's, and neither slice was named.
+TEST(LogFormat, ACrossingRowSaysWhereItsSliceWasReadThenWhichSliceLiesAboveWhich) {
+  Project t = threeSlices();
+  t.slices[2].name = "Base\x1b[2J";
+  // Depths: slice 2 at 1540 lies above slice 1 at 1560, which its own
+  // lattice reads at column 1, row 0, node 1.
+  LocationColumn column = columnOf({100, 50}, Cell{1, 0, 1}, {1510, 1560, 1540});
+  column.slices[1].lattice = 1;
+  column.slices[1].cell = Cell{1, 0, 1};
+  LogSettings depths;
+  depths.sense = ValueSense::depth;
+  EXPECT_EQ(records(LogFormat::table, t, {column}, {}, depths),
+            "location X 100, Y 50: column 1, row 0, node 1\n"
+            "slice  name           value  band of the nodes  thickness\n"
+            "    0  Top          1510.00  [blank]      50.00\n"
+            "    1  Sand, \"wet\"  1560.00  [blank]     -20.00  at its grid's column 1, "
+            "row 0, node 1; crossing: slice 2 'Base\\x1b[2J' lies above slice 1 'Sand, \"wet\"'\n"
+            "    2  Base\\x1b[2J  1540.00  [blank]\n");
+  // Read as elevations the same values cross at slice 0 instead.
+  const std::string elevations = records(LogFormat::table, t, {column});
+  EXPECT_NE(elevations.find("-50.00  crossing: slice 1 'Sand, \"wet\"' lies above slice 0 'Top'\n"),
+            std::string::npos)
+      << elevations;
+  EXPECT_NE(elevations.find("20.00  at its grid's column 1, row 0, node 1\n"), std::string::npos)
+      << elevations;
 }
 
 // The streamed document is byte for byte what a whole document's two-space

@@ -107,7 +107,7 @@ TEST(LogOutput, AReaderThatGoesAwayEndsTheRunQuietly) {
             ": the location (999, " + std::to_string(i) +
             ") lies outside the grid of four_by_three_a.grd: X must lie between -75 "
             "(excluded) and 300 (included), Y between -66.66666667 (excluded) and 200 "
-            "(included)\n";
+            "(included) (slice 0 'Upper', listed on line 2 of column.prj)\n";
   }
   for (const char* format : {"table", "json"}) {
     SCOPED_TRACE(format);

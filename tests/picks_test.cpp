@@ -178,6 +178,47 @@ TEST(Picks, DepthGridsAreComparedWithTvdss) {
   EXPECT_DOUBLE_EQ(r.picks[0].value, 150);
 }
 
+// Regression: told from its nodes' shallowest depth, a span that the path
+// crosses was taken for one it lies wholly below, and its pick moved to
+// the next span's edge.
+TEST(Picks, ADepthSpanIsClearOfThePathOnlyBeyondAllItsNodes) {
+  // Depths 100 + 5 x (a plane, which bilinear holds exactly), the path
+  // level at TVDSS 160 along y 5: below the surface where it is shallower
+  // than 160 (x < 12), above it beyond. Over the node span x 10 ... 20
+  // (depths 150 ... 200) the path lies deeper than the shallowest node and
+  // shallower than the deepest: neither clear below nor clear above. By the
+  // cell rule (cells 8 wide) the surface steps from 150 to 200 at x 16.
+  const Grid grid = gridOf([](double x, double) { return 100 + 5 * x; });
+  struct Case {
+    const char* what;
+    Method method;
+    double fromX, toX;  // MD runs from 0 at fromX, one per unit of x
+    double md;
+    Passing passing;
+    bool step;
+    double value;
+  };
+  const Case cases[] = {
+      {"east: from below to above", Method::bilinear, 2, 38, 10, Passing::up, false, 160},
+      {"west: from above to below", Method::bilinear, 38, 2, 26, Passing::down, false, 160},
+      {"east, by cells", Method::cell, 2, 38, 14, Passing::up, true, 200},
+      {"west, by cells", Method::cell, 38, 2, 22, Passing::down, true, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double length = std::fabs(c.toX - c.fromX);
+    const WellPath well = straightPath({{0, c.fromX, 5, 160}, {length, c.toX, 5, 160}});
+    const PickResult r = picksOf(well, grid, c.method, identity(), ValueSense::depth);
+    ASSERT_EQ(r.picks.size(), 1u);
+    EXPECT_NEAR(r.picks[0].md, c.md, 1e-9);
+    EXPECT_EQ(r.picks[0].passing, c.passing);
+    EXPECT_EQ(r.picks[0].step, c.step);
+    EXPECT_NEAR(r.picks[0].value, c.value, 1e-9);
+    EXPECT_EQ(r.top, c.passing == Passing::up ? Side::below : Side::above);
+    EXPECT_EQ(r.bottom, c.passing == Passing::up ? Side::above : Side::below);
+  }
+}
+
 TEST(Picks, AnInclinedLineMeetsATiltedPlaneWhereBothAgree) {
   // Bilinear holds a plane exactly: z = 10 + 0.5 x - 0.25 y. The path runs
   // from (2, 3) at elevation 40 to (38, 27) at elevation -20.

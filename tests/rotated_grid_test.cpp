@@ -329,7 +329,8 @@ TEST(RotatedGrid, APointOutsideIsRefusedInTheGridsAxes) {
     EXPECT_EQ(messages[0], "the location (" + number(at.x) + ", " + number(at.y) +
                                ") lies outside the grid of " + file.path() + " (" + c.turn +
                                "): in the grid's axes it lies at " + c.inAxes +
-                               ", which must lie within " + c.ranges);
+                               ", which must lie within " + c.ranges +
+                               " (slice 0 'top', listed on line 2 of rotated.prj)");
   }
 }
 
@@ -347,7 +348,8 @@ TEST(RotatedGrid, AnUnrotatedGridKeepsTheMapsAxesAndItsMessage) {
               std::vector<std::string>{"the location (1101, 2000) lies outside the grid of " +
                                        file.path() +
                                        ": X must lie between 980 (excluded) and 1100 (included), "
-                                       "Y between 1985 (excluded) and 2060 (included)"});
+                                       "Y between 1985 (excluded) and 2060 (included) "
+                                       "(slice 0 'top', listed on line 2 of rotated.prj)"});
   }
 }
 

@@ -264,10 +264,10 @@ std::vector<std::string> Borehole::outsideMessages(const LocationColumn& column,
     const int lattice = slices[k].latticeOf;
     if (std::find(said.begin(), said.end(), lattice) != said.end()) continue;
     said.push_back(lattice);
-    std::string message = outsideMessage(column.at, slices[k].lattice, slices[k].path,
-                                         method == Method::bilinear);
-    if (k > 0) message += sliceLabel(project, static_cast<int>(k));
-    messages.push_back(message);
+    // Slice 0's too: whichever slice's grid it is, the message names it.
+    messages.push_back(outsideMessage(column.at, slices[k].lattice, slices[k].path,
+                                      method == Method::bilinear) +
+                       sliceLabel(project, static_cast<int>(k)));
   }
   return messages;
 }

@@ -83,8 +83,8 @@ public:
   void columnAt(Location at, LocationColumn& column) const;
 
   // What to say of a column that some slice's grid does not hold: one
-  // message per lattice that misses it, naming the slice unless it is
-  // slice 0 (whose message names its grid alone).
+  // message per lattice that misses it, each ending with the first such
+  // slice's sliceLabel, slice 0's as any other's.
   std::vector<std::string> outsideMessages(const LocationColumn& column,
                                            const Project& project) const;
 };

@@ -14,6 +14,13 @@ const char* statusName(SliceStatus status) {
   return "";
 }
 
+std::string crossingWords(const std::vector<std::string>& names, std::size_t k) {
+  auto named = [&names](std::size_t i) {
+    return "slice " + std::to_string(i) + " '" + names[i] + "'";
+  };
+  return named(k + 1) + " lies above " + named(k);
+}
+
 std::vector<SliceReading> readingsOf(const LocationColumn& column, ValueSense sense) {
   std::vector<SliceReading> readings;
   readingsOf(column, sense, readings);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ enum class SliceStatus {
   outside,   // the location lies outside the grid
 };
 const char* statusName(SliceStatus status);
+// What a crossing at slice k says, by name: "slice K+1 'NEXT' lies above
+// slice K 'NAME'", names[i] being slice i's name as the output shows it;
+// k + 1 < names.size().
+std::string crossingWords(const std::vector<std::string>& names, std::size_t k);
 
 using Span = std::pair<double, double>;  // lowest, highest
 

@@ -19,12 +19,13 @@ std::string fixedOr(const std::optional<double>& value, const char* none) {
 }
 
 // A slice read at another node than the heading's (its grid has a lattice
-// of its own), or outside its grid, says so at the end of its row.
+// of its own), or outside its grid, says so at the end of its row: the
+// row's first note, so that "its" is the row's slice.
 std::string cellNote(const LocationColumn& column, std::size_t k) {
   const auto& cell = column.slices[k].cell;
-  if (isOutside(column.slices[k])) return "  outside its grid";
+  if (isOutside(column.slices[k])) return "outside its grid";
   if (column.cell && column.slices[k].lattice == column.slices[0].lattice) return "";
-  return "  at its grid's column " + std::to_string(cell->column) + ", row " +
+  return "at its grid's column " + std::to_string(cell->column) + ", row " +
          std::to_string(cell->row) + ", node " + std::to_string(cell->nodeIndex);
 }
 
@@ -109,10 +110,13 @@ void TableWriter::writeSlices(const LocationColumn& column, std::ostream& out) c
                       pad(names_[i], nameWidth_, false) + "  " +
                       pad(values[i], valueWidth, true) + "  " + pad(bands[i], bandWidth, false) +
                       "  " + pad(thicknesses[i], thicknessWidth, true);
+    // The row's notes, each whole, one after the other.
+    std::string notes = cellNote(column, i);
     if (readings[i].status == SliceStatus::crossing) {
-      row += "  crossing: slice " + std::to_string(k + 1) + " lies above";
+      if (!notes.empty()) notes += "; ";
+      notes += "crossing: " + crossingWords(names_, i);
     }
-    row += cellNote(column, i);
+    if (!notes.empty()) row += "  " + notes;
     row.erase(row.find_last_not_of(' ') + 1);
     out << row << '\n';
   }

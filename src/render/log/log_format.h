@@ -83,7 +83,10 @@ private:
 //   column, row, node) and a row per slice: index, name, value with the
 //   band of the four nodes around the location as [low … high], and
 //   thickness (readingsOf's, none for the last slice), numbers as "%4.2f";
-//   a crossing slice's row says that the next slice lies above.
+//   then the row's notes, "; " between two: first where its slice was
+//   read, when its grid's lattice is not slice 0's ("at its grid's column
+//   C, row R, node N") or does not hold the location ("outside its grid"),
+//   then for a crossing slice which slice lies above which (crossingWords).
 // - csv: header x,y,column,row,node,slice,name,value,thickness,status,low,
 //   high,thickness_low,thickness_high,id,depth, then a row per slice per
 //   location; numbers in their shortest form; empty fields where a value
