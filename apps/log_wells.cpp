@@ -34,7 +34,9 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     ProgressLine progress(project);
     progress.attach(buffers);
     std::vector<InputWarning> warnings;
-    const auto writer = makeWellLogWriter(run.format, out, project, run.columns);
+    const auto writer =
+        run.wide ? makeTopsWriter(run.format, out, project, run.columns, run.pick, run.sense)
+                 : makeWellLogWriter(run.format, out, project, run.columns);
     // The output begins once the grids are read and their warnings said:
     // at the first well's records, or at the end when there is none.
     bool begun = false;

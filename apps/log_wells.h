@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/output_file.h"
+#include "render/log/wide_log.h"
 
 namespace borehole {
 
@@ -22,7 +23,9 @@ struct WellRun {
   ValueSense sense = ValueSense::elevation;
   bool allowNetwork = false;
   int width = 1000, height = 500;  // svg: each well's picture, in pixels
-  std::vector<std::size_t> columns;  // csv and table: the fields chosen (wellFields)
+  std::vector<std::size_t> columns;  // csv and table: the fields chosen (wellFields, topsFields)
+  bool wide = false;                 // the table of tops, a row per well
+  PickChoice pick = PickChoice::first;
 };
 
 // Writes the picks of every well of run's files on every slice of project

@@ -41,6 +41,7 @@
 
 #include "log_wells.h"
 #include "render/log/csv_columns.h"
+#include "render/log/wide_log.h"
 #include "progress_line.h"
 
 namespace {
@@ -57,6 +58,8 @@ const Names<LogFormat> kFormats = {{"table", LogFormat::table},
                                    {"json", LogFormat::json},
                                    {"svg", LogFormat::svg}};
 const Names<Method> kMethods = {{"cell", Method::cell}, {"bilinear", Method::bilinear}};
+const Names<PickChoice> kPicks = {
+    {"first", PickChoice::first}, {"last", PickChoice::last}, {"deepest", PickChoice::deepest}};
 
 Names<ValueSense> senseNames() {
   Names<ValueSense> names;
@@ -84,6 +87,8 @@ struct Options {
   std::vector<std::string> wells;
   std::string headsPath;
   std::string columns;  // --columns as written; the choice is in settings.columns
+  std::string layout = "long";
+  PickChoice pick = PickChoice::first;
 };
 
 void report(const std::string& message) {
@@ -155,6 +160,18 @@ void addOptions(CLI::App& app, Options& options) {
                  "(names as the CSV's header gives them, separated by commas: "
                  "x,y,value; with --wells: well,md,x,y,z)")
       ->type_name("LIST");
+  app.add_option("--layout", options.layout,
+                 "long (the default): a row per slice of each location or well; wide: "
+                 "one row per location, or per well (its tops), each slice's fields "
+                 "side by side")
+      ->check(CLI::IsMember({"long", "wide"}))
+      ->type_name("LAYOUT");
+  app.add_option("--pick", options.pick,
+                 "--wells --layout wide: the pick of a slice that stands for it when the "
+                 "well crosses it more than once: first (the default), last or deepest, "
+                 "of its down picks (of all, when none is down)")
+      ->transform(oneOf(kPicks))
+      ->type_name("PICK");
   app.add_option("--method", options.method,
                  "cell (the default, the window's rule): the node of the cell "
                  "that holds the location; bilinear: interpolated from the four "
@@ -239,26 +256,52 @@ std::optional<int> asOption(const char* option, const std::function<void()>& par
 
 // Parses what CLI11 leaves as text: each --at once, and a section's line
 // and samples. Returns 2 after a usage error, else none.
+// --layout and --pick. Returns 2 for a usage error.
+std::optional<int> checkLayout(const CLI::App& app, Options& options) {
+  options.settings.wide = options.layout == "wide";
+  if (options.settings.wide && options.format == LogFormat::svg) {
+    report("--layout wide: svg draws a panel a location; give it with --format csv, table or json");
+    return 2;
+  }
+  if (app["--pick"]->count() > 0 && (!options.settings.wide || options.wells.empty())) {
+    report("--pick chooses the pick of a well's table of tops: give it with --wells and "
+           "--layout wide");
+    return 2;
+  }
+  return std::nullopt;
+}
+
 // --columns: the fields it names among those of the run's records. Returns
 // 2 for a usage error.
 std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
+  if (const auto status = checkLayout(app, options)) return status;
   if (app["--columns"]->count() == 0) return std::nullopt;
   if (options.format != LogFormat::csv && options.format != LogFormat::table) {
     report("--columns: " + std::string(options.format == LogFormat::json ? "json" : "svg") +
            " keeps the whole of each record; give --columns with --format csv or table");
     return 2;
   }
+  const bool wide = options.settings.wide;
+  const std::vector<std::string> names = !options.wells.empty()
+                                             ? (wide ? topsFields() : wellFields())
+                                             : locationFields(!options.along.empty());
   std::string error;
-  const auto chosen = chooseFields(
-      options.columns,
-      options.wells.empty() ? locationFields(!options.along.empty()) : wellFields(), error);
+  const auto chosen = chooseFields(options.columns, names, error);
   if (!chosen) {
     report("--columns: " + error);
     return 2;
   }
+  for (const std::size_t i : *chosen) {
+    if (wide && options.wells.empty() && (names[i] == "slice" || names[i] == "name")) {
+      report("--columns: " + names[i] +
+             " is no field of a wide row: each slice's fields are its columns, named after it");
+      return 2;
+    }
+  }
   options.settings.columns = *chosen;
   return std::nullopt;
 }
+
 
 std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   for (const std::string& text : options.at) {
@@ -498,7 +541,7 @@ int run(const Options& options) {
     const WellRun wells{options.wells,          options.headsPath,         options.format,
                         options.method,         options.settings.sense,    options.allowNetwork,
                         options.settings.width, options.settings.height,
-                        options.settings.columns};
+                        options.settings.columns, options.settings.wide, options.pick};
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {
@@ -525,7 +568,9 @@ int run(const Options& options) {
         [&locationOf, first](std::size_t i) { return locationOf(first + i); },
         options, &warned);
     if (!writer) {
-      writer = makeLogWriter(options.format, out, project, options.settings);
+      LogSettings settings = options.settings;
+      settings.named = sites.hasNames();
+      writer = makeLogWriter(options.format, out, project, settings);
       writer->begin(sites.size());
     }
     RecordRun records;

@@ -47,6 +47,8 @@ public:
   std::string_view name(std::size_t i) const;
   const std::string& origin(std::size_t i) const;
   NamedSite named(std::size_t i) const { return {name(i), std::nullopt}; }
+  // Whether some location has a name.
+  bool hasNames() const { return !names_.empty(); }
 
 private:
   struct Origin {

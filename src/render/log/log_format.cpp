@@ -9,6 +9,7 @@
 #include "render/log/json_log.h"
 #include "render/log/record_text.h"
 #include "render/log/terminal_text.h"
+#include "render/log/wide_log.h"
 #include "render/svg/svg_format.h"
 
 namespace borehole {
@@ -279,6 +280,9 @@ std::optional<double> depthOf(const std::vector<SliceReading>& readings, std::si
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
                                          const Project& project,
                                          const LogSettings& settings) {
+  if (settings.wide && format != LogFormat::svg) {
+    return makeWideLogWriter(format, out, project, settings);
+  }
   switch (format) {
     case LogFormat::table:
       if (!settings.columns.empty()) return std::make_unique<CsvWriter>(out, project, settings, true);

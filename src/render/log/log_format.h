@@ -32,6 +32,9 @@ struct LogSettings {
   // csv and table: the fields to print (indices into locationFields, from
   // render/log/csv_columns.h), in that order; empty for the whole record.
   std::vector<std::size_t> columns;
+  // One row per location, each slice's fields side by side (wide_log.h).
+  bool wide = false;
+  bool named = false;  // the run's locations have names: the wide rows give an id
 };
 
 // How far slice k's surface lies below the datum at the location, by the
