@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/blank.h"
+#include "grid/held_grids.h"
 #include "grid/open_grid.h"
 
 namespace borehole {
@@ -137,6 +138,9 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   std::vector<NodeValue> read;
   try {
     source->readNodes(owner.nodes, read);
+    // The run reads the grid again: all of it is held now, or refused now,
+    // before anything is written.
+    if (buffers.held) buffers.held->takeRest();
   } catch (const InputError& e) {
     throw InputError(e.file(), e.line(), e.message() + sliceLabel(project, k));
   }
