@@ -450,6 +450,15 @@ TEST(ReadBorehole, ReadingsThatShareHeldGridsReadAFifoOnceForAll) {
   }
 }
 
+// Regression: a grid that can be read only once, listed for two slices,
+// was found empty by the second.
+TEST(ReadBorehole, AFifoListedForTwoSlicesIsReadOnceForBoth) {
+  FedFifo fifo(fileContent("four_by_three_a.grd"));
+  TempFile file(project({fifo.path(), "four_by_three_b.grd", fifo.path()}));
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
+  EXPECT_EQ(valuesOf(b.columnAt({160, 150})), (std::vector<double>{110, 60, 110}));
+}
+
 // Guards the refusal of a held grid's size at its first reading: one that
 // needs only the grid's first bytes, refused at a later one, would end a
 // run part-way through its output.

@@ -121,4 +121,16 @@ void HeldGrids::takeRest() {
   for (const Entry& entry : held_) entry.bytes->takeRest();
 }
 
+bool HeldGrids::nameOneFileTwice(const std::vector<std::string>& paths) {
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  for (const std::string& path : paths) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+    const std::pair<dev_t, ino_t> file{info.st_dev, info.st_ino};
+    if (std::find(seen.begin(), seen.end(), file) != seen.end()) return true;
+    seen.push_back(file);
+  }
+  return false;
+}
+
 }  // namespace borehole

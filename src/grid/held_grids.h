@@ -85,6 +85,10 @@ public:
   // with the reading that first opened it. Throws as HeldBytes::read does.
   void takeRest();
 
+  // Whether two of paths name one file (by device and inode) that is no
+  // regular file: a reading of them all reads it twice.
+  static bool nameOneFileTwice(const std::vector<std::string>& paths);
+
 private:
   struct Entry {
     dev_t device;
