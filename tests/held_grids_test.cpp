@@ -47,7 +47,7 @@ TEST(HeldGrids, EveryReadingOfAFifoAfterTheFirstReadsTheBytesHeld) {
     ASSERT_EQ(corners.size(), 2u);
     EXPECT_EQ(corners[1].value, c.floatValues ? static_cast<double>(33.25f) : 33.25);
     ASSERT_TRUE(fifo.ended()) << "the FIFO was not read to its end";
-    // Now held whole, and as a regular file would be: by offset.
+    // Now held whole: read from memory, by offset.
     const auto third = openGrid(fifo.path(), buffers);
     expectTheSource(*third, c.format, c.floatValues);
     // The same FIFO by another name is the same grid, not opened again.
