@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "core/text_format.h"
 
@@ -59,9 +60,11 @@ void ProgressLine::finish() {
 }
 
 Borehole readGrids(const Project& project, bool network,
-                   const std::function<Borehole(ReadBuffers&)>& read) {
+                   const std::function<Borehole(ReadBuffers&)>& read,
+                   std::shared_ptr<HeldGrids> held) {
   ReadBuffers buffers;
   buffers.network = network;
+  buffers.held = std::move(held);
   ProgressLine progress(project);
   progress.attach(buffers);
   Borehole borehole = read(buffers);
@@ -71,10 +74,13 @@ Borehole readGrids(const Project& project, bool network,
 
 Borehole readGrids(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method,
-                   bool network) {
-  return readGrids(project, network, [&](ReadBuffers& buffers) {
-    return readBorehole(project, count, locationAt, method, buffers);
-  });
+                   bool network, std::shared_ptr<HeldGrids> held) {
+  return readGrids(
+      project, network,
+      [&](ReadBuffers& buffers) {
+        return readBorehole(project, count, locationAt, method, buffers);
+      },
+      std::move(held));
 }
 
 }  // namespace borehole

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/held_grids.h"
 #include "grid/read_buffers.h"
 #include "model/column.h"
 #include "project/project.h"
@@ -44,15 +46,17 @@ private:
 };
 
 // Every slice's grid read once by read, with the progress line of a long
-// read; grids on the network when network is set (--allow-network). Throws
-// what read throws.
+// read; grids on the network when network is set (--allow-network), and
+// the grids that are no regular files held in held when it is given (a run
+// that reads its grids again: ReadBuffers::held). Throws what read throws.
 Borehole readGrids(const Project& project, bool network,
-                   const std::function<Borehole(ReadBuffers&)>& read);
+                   const std::function<Borehole(ReadBuffers&)>& read,
+                   std::shared_ptr<HeldGrids> held = nullptr);
 
 // The same for count locations, location i given by locationAt(i)
 // (readBorehole).
 Borehole readGrids(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt, Method method,
-                   bool network);
+                   bool network, std::shared_ptr<HeldGrids> held = nullptr);
 
 }  // namespace borehole

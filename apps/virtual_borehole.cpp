@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "core/text_format.h"
 #include "frame/frame.h"
 #include "frame/map_frame.h"
+#include "grid/held_grids.h"
 #include "grid/read_buffers.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
@@ -135,12 +137,13 @@ struct WindowColumn {
   GridLattice grid;
 };
 
-// The column at at. Throws InputError for what the grids refuse, and for a
-// location that some slice's grid does not hold: the window draws only
-// whole columns.
-WindowColumn readColumn(const Project& project, Location at, bool network) {
+// The column at at, the grids that are no regular files read through held.
+// Throws InputError for what the grids refuse, and for a location that some
+// slice's grid does not hold: the window draws only whole columns.
+WindowColumn readColumn(const Project& project, Location at, bool network,
+                        const std::shared_ptr<HeldGrids>& held) {
   const Borehole borehole =
-      readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell, network);
+      readGrids(project, 1, [at](std::size_t) { return at; }, Method::cell, network, held);
   const LocationColumn column = borehole.columnAt(at);
   if (isOutside(column)) {
     throw InputError(project.path, 0, borehole.outsideMessages(column, project)[0]);
@@ -180,9 +183,10 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
 // warnings; none, said on standard error, where the column cannot be drawn
 // there, and the window stays where it was.
 std::optional<std::vector<double>> columnForMove(const Project& project, bool network,
+                                                 const std::shared_ptr<HeldGrids>& held,
                                                  ValueSense sense, Location at) {
   try {
-    const LocationColumn column = readColumn(project, at, network).column;
+    const LocationColumn column = readColumn(project, at, network, held).column;
     // Refused here, as at the start, not in the display callback.
     layoutFrame(project, at, column.zValues(), sense);
     warnOfThePicture(project, column, sense);
@@ -200,9 +204,10 @@ struct Map {
   MapPicture picture;
 };
 
-Map readMap(const Project& project, bool network) {
+Map readMap(const Project& project, bool network, std::shared_ptr<HeldGrids> held) {
   ReadBuffers buffers;
   buffers.network = network;
+  buffers.held = std::move(held);
   MapPixels pixels;
   const SurfaceNodes surface = readSurface(
       project,
@@ -247,11 +252,13 @@ void showWindows(int& argc, char** argv, const GridLattice& grid, ColumnAt colum
 }
 
 // The project, slice 0's lattice and the map when asked for, once the
-// window's state holds the column at the project's location.
+// window's state holds the column at the project's location; the grids that
+// are no regular files, held for the keys' readings.
 struct Start {
   Project project;
   GridLattice grid;
   std::optional<Map> map;
+  std::shared_ptr<HeldGrids> held;
 };
 
 // Reads the project at path and fills the window's state; none after an
@@ -260,12 +267,15 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
   try {
     Project project = loadProject(path);
     for (const InputWarning& w : project.warnings) report("warning: ", w.text());
-    const WindowColumn start = readColumn(project, project.location, arguments.network);
+    // Each key reads the grids again, and so does the map: a grid that can
+    // be read only once (a pipe) is held whole by the first reading.
+    auto held = std::make_shared<HeldGrids>();
+    const WindowColumn start = readColumn(project, project.location, arguments.network, held);
     fillBoreholeState(project, start.column.zValues(), arguments.sense);
     warnOfThePicture(project, start.column, arguments.sense);
     std::optional<Map> map;
-    if (arguments.map) map = readMap(project, arguments.network);
-    return Start{std::move(project), start.grid, std::move(map)};
+    if (arguments.map) map = readMap(project, arguments.network, held);
+    return Start{std::move(project), start.grid, std::move(map), std::move(held)};
   } catch (const InputError& e) {
     report("", e.what());
     return std::nullopt;
@@ -282,7 +292,8 @@ int main(int argc, char** argv) {
   showWindows(
       argc, argv, start->grid,
       [&start, &arguments](Location at) {
-        return columnForMove(start->project, arguments->network, arguments->sense, at);
+        return columnForMove(start->project, arguments->network, start->held, arguments->sense,
+                             at);
       },
       std::move(start->map), start->project);
   return 0;

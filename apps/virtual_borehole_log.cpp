@@ -26,6 +26,7 @@
 #include "core/number.h"
 #include "core/text_file.h"
 #include "frame/section_frame.h"
+#include "grid/held_grids.h"
 #include "model/column.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
@@ -387,12 +388,14 @@ SiteList givenSites(const Options& options) {
 }
 
 // Every slice's grid read once for count locations, the warnings of the
-// reading said, except those in said (when given), to which they are added.
+// reading said, except those in said (when given), to which they are added;
+// the grids that are no regular files held in held when it is given.
 Borehole readStack(const Project& project, std::size_t count,
                    const std::function<Location(std::size_t)>& locationAt,
-                   const Options& options, std::set<std::string>* said = nullptr) {
-  Borehole borehole =
-      readGrids(project, count, locationAt, options.method, options.allowNetwork);
+                   const Options& options, std::set<std::string>* said = nullptr,
+                   std::shared_ptr<HeldGrids> held = nullptr) {
+  Borehole borehole = readGrids(project, count, locationAt, options.method,
+                                options.allowNetwork, std::move(held));
   for (const InputWarning& warning : borehole.warnings) {
     const std::string text = warning.text();
     if (said == nullptr || said->insert(text).second) report("warning: " + text);
@@ -559,6 +562,9 @@ int run(const Options& options) {
   std::size_t outside = 0;
   std::set<std::string> warned;
   const std::size_t part = sitesPerPart(project, options.format, sites.size());
+  // Each part reads the grids again: a grid that can be read only once (a
+  // pipe) is held whole by the first part's reading, or refused there.
+  const auto held = part < sites.size() ? std::make_shared<HeldGrids>() : nullptr;
   auto locationOf = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
   // The grids are read once at least, for what they refuse.
   for (std::size_t first = 0; first == 0 || (first < sites.size() && out); first += part) {
@@ -566,7 +572,7 @@ int run(const Options& options) {
     const Borehole borehole = readStack(
         project, count,
         [&locationOf, first](std::size_t i) { return locationOf(first + i); },
-        options, &warned);
+        options, &warned, held);
     if (!writer) {
       LogSettings settings = options.settings;
       settings.named = sites.hasNames();

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/held_grids.h"
+#include "support/endless_fifo.h"
 #include "support/expect_refusal.h"
 #include "model/slice_reading.h"
+#include "support/fed_fifo.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -443,6 +449,61 @@ TEST(ExtractColumns, AGridBesideTheProjectIsPointedOut) {
                 "stands beside the project file, but grid paths are taken from "
                 "the working directory: run from the project's folder or write "
                 "the path from here");
+}
+
+// Regression: a list taken in parts read a FIFO grid once per part, and
+// every part after the first found it empty.
+TEST(ReadBorehole, ReadingsThatShareHeldGridsReadAFifoOnceForAll) {
+  FedFifo fifo(fileContent("four_by_three_a.grd"));
+  // The FIFO twice: its second slice is read from the bytes held too.
+  TempFile file(project({fifo.path(), "four_by_three_b.grd", fifo.path()}));
+  const Project table = tableOf(file);
+  const auto held = std::make_shared<HeldGrids>();
+  const struct {
+    Location at;
+    std::vector<double> values;  // nodes 10, and 0, of both grids
+  } parts[] = {{{160, 150}, {110, 60, 110}}, {{0, 0}, {100, 50, 100}}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.values[0]);
+    ReadBuffers buffers;  // one for each part, as the log takes them
+    buffers.held = held;
+    const Borehole b = readBorehole(
+        table, 1, [&part](std::size_t) { return part.at; }, Method::cell, buffers);
+    EXPECT_EQ(valuesOf(b.columnAt(part.at)), part.values);
+  }
+}
+
+// Regression: a grid that can be read only once, listed for two slices,
+// was found empty by the second.
+TEST(ReadBorehole, AFifoListedForTwoSlicesIsReadOnceForBoth) {
+  FedFifo fifo(fileContent("four_by_three_a.grd"));
+  TempFile file(project({fifo.path(), "four_by_three_b.grd", fifo.path()}));
+  const Borehole b = readBorehole(tableOf(file), {{160, 150}});
+  EXPECT_EQ(valuesOf(b.columnAt({160, 150})), (std::vector<double>{110, 60, 110}));
+}
+
+// Guards the refusal of a held grid's size at its first reading: one that
+// needs only the grid's first bytes, refused at a later one, would end a
+// run part-way through its output.
+TEST(ReadBorehole, AHeldGridPastTheLimitIsRefusedByItsFirstReading) {
+  const TempFile name("", ".fifo");
+  ::unlink(name.c_str());
+  // The grid, then line breaks without end.
+  EndlessFifo fifo(name.path(), fileContent("four_by_three_a.grd"), std::string(65536, '\n'));
+  TempFile file(project({fifo.path()}));
+  const Project table = tableOf(file);
+  ReadBuffers buffers;
+  buffers.held = std::make_shared<HeldGrids>(std::size_t{4} << 20);
+  expectRefusal(
+      [&] {
+        readBorehole(table, 1, [](std::size_t) { return Location{0, 0}; }, Method::cell,
+                     buffers);
+      },
+      fifo.path(), 0,
+      "the grid is a pipe, which can be read only once, and the run reads its grids more than "
+      "once: such a grid is held in memory, and this one holds more than the 4 MiB (4194304 "
+      "bytes) allowed: give it as a regular file (slice 0 'S0', listed on line 2 of " +
+          file.path() + ")");
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ std::unique_ptr<GridSource> openNetworkGrid(const std::string& path, const std::
 std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffers) {
   const std::string system = networkFileSystem(path);
   if (!system.empty()) return openNetworkGrid(path, system, buffers);
-  GridFile file = GridFile::open(path, kHeadBytes);
+  GridFile file = GridFile::open(path, kHeadBytes, buffers.held.get());
   const std::string& head = file.head();
   if (startsWith(pastByteOrderMark(head), "DSAA")) return openSurferText(std::move(file), buffers);
   if (startsWith(head, "DSBB")) return openSurfer6Binary(std::move(file), buffers);
@@ -186,8 +186,8 @@ std::unique_ptr<GridSource> openGrid(const std::string& path, ReadBuffers& buffe
   std::string failure, refusal;
 #if BOREHOLE_WITH_GDAL
   // GDAL opens the path itself: a pipe's bytes, once GDAL had read them,
-  // would be lost to the text reader.
-  if (file.regular()) {
+  // would be lost to the text reader, and a held one's are read from memory.
+  if (file.regular() && !file.held()) {
     GdalOpening gdal = openWithGdal(path, buffers.network);
     if (gdal.raster) return std::move(gdal.raster);
     failure = gdal.failure;

@@ -20,6 +20,8 @@ namespace borehole {
 //   first 64 bytes): Surfer 6 text, whose first line may be anything.
 // A path on the network (networkFileSystem) goes to GDAL alone, when
 // buffers.network allows it.
+// A file that is no regular one is never given to GDAL; with buffers.held
+// set, its bytes are held for every later reading in the run (HeldGrids).
 // Throws InputError when the file cannot be opened, when a path names the
 // network and buffers.network is not set, when a binary file is of a format
 // GDAL reads but cannot open (with GDAL's reason), when a file that no

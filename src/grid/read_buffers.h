@@ -1,6 +1,7 @@
 // What the readers of a stack of grids share: the memory a grid is streamed
-// through, kept from one grid to the next, the progress hook, and whether
-// grids may lie on the network.
+// through, kept from one grid to the next, the progress hook, whether grids
+// may lie on the network, and the grids of the run that cannot be read
+// twice.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <memory>
 
 namespace borehole {
+
+class HeldGrids;
 
 // The room that readers stream a file through, kept from one grid to the
 // next so that a stack of grids allocates it once; one slot per thread.
@@ -27,6 +30,12 @@ public:
   // /vsis3/, ...), as --allow-network asks: else such a path is refused,
   // and GDAL makes no request whatever a file names.
   bool network = false;
+
+  // When set, a grid that is no regular file is held in memory as it is
+  // read, and every later reading of it through the same HeldGrids reads
+  // those bytes (held_grids.h): set by a run that reads its grids more than
+  // once. Else such a grid is streamed, and can be read once only.
+  std::shared_ptr<HeldGrids> held;
 
 private:
   struct Free {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/blank.h"
+#include "grid/held_grids.h"
 #include "grid/open_grid.h"
 
 namespace borehole {
@@ -122,6 +124,9 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   std::vector<NodeValue> read;
   try {
     source->readNodes(owner.nodes, read);
+    // The run reads the grid again: all of it is held now, or refused now,
+    // before anything is written.
+    if (buffers.held) buffers.held->takeRest();
   } catch (const InputError& e) {
     throw InputError(e.file(), e.line(), e.message() + sliceLabel(project, k));
   }
@@ -154,6 +159,29 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   }
   return grid;
 }
+
+// A reading whose slices list one grid that can be read only once (a pipe)
+// twice holds it for this reading, unless the run holds its grids already.
+class HeldForRepeats {
+public:
+  HeldForRepeats(const Project& project, ReadBuffers& buffers) : buffers_(buffers) {
+    if (buffers.held) return;
+    std::vector<std::string> paths;
+    for (const Slice& slice : project.slices) paths.push_back(slice.gridPath);
+    if (!HeldGrids::nameOneFileTwice(paths)) return;
+    buffers.held = std::make_shared<HeldGrids>();
+    set_ = true;
+  }
+  ~HeldForRepeats() {
+    if (set_) buffers_.held.reset();
+  }
+  HeldForRepeats(const HeldForRepeats&) = delete;
+  HeldForRepeats& operator=(const HeldForRepeats&) = delete;
+
+private:
+  ReadBuffers& buffers_;
+  bool set_ = false;
+};
 
 }  // namespace
 
@@ -276,6 +304,7 @@ Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method m
                         ReadBuffers& buffers) {
   Borehole borehole;
   borehole.method = method;
+  const HeldForRepeats repeats(project, buffers);
   for (int k = 0; k < project.sliceCount(); ++k) {
     borehole.slices.push_back(
         readSlice(project, k, nodesOn, buffers, borehole.warnings, borehole.slices));
@@ -286,6 +315,7 @@ Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method m
 void eachSliceGrid(const Project& project, const NodesOn& nodesOn, ReadBuffers& buffers,
                    std::vector<InputWarning>& warnings, const SliceVisitor& visit) {
   std::vector<SliceGrid> grids;
+  const HeldForRepeats repeats(project, buffers);
   for (int k = 0; k < project.sliceCount(); ++k) {
     grids.push_back(readSlice(project, k, nodesOn, buffers, warnings, grids));
     SliceGrid& grid = grids.back();

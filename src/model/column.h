@@ -105,7 +105,10 @@ WantedNodes wantedNodes(const GridLattice& lattice, std::size_t count,
 using NodesOn = std::function<WantedNodes(const GridLattice&)>;
 
 // Reads every slice's grid once, at the nodes nodesOn wants on its lattice,
-// and refuses as readBorehole below does.
+// and refuses as readBorehole below does. With buffers.held set, a grid that
+// is no regular file is held whole once its slice is read (or refused then,
+// as HeldBytes::read refuses), for later readings through the same held;
+// without it, such a grid that two slices list is held for this reading.
 Borehole readBoreholeAt(const Project& project, const NodesOn& nodesOn, Method method,
                         ReadBuffers& buffers);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fresh_viewer.h"
+#include "support/fed_fifo.h"
 #include "support/temp_file.h"
 #include "window_picture.h"
 #include "x_session.h"
@@ -176,6 +177,40 @@ TEST(MapWindow, AClickAndTheKeysMoveTheColumnAsAViewerStartedThereShows) {
                       grids.top.path() + "); the location stays at (260.5, 100.5)\n"),
             std::string::npos)
       << said;
+}
+
+// Regression: the map and every key read the grids again, and a grid given
+// as a FIFO, found empty after its first reading, kept the viewer from
+// starting with --map, and each key from moving without it.
+TEST(MapWindow, AGridGivenAsAFifoIsReadOnceForTheMapAndEveryKey) {
+  const Grids grids;
+  const Image start = freshPicture(grids.project("260", "190"));
+  // Left leads one node (120) west.
+  const Image west = freshPicture(grids.project("140", "190"));
+  ASSERT_TRUE(drawn(start) && drawn(west));
+  ASSERT_GT(differingPixels(start, west), 0);
+
+  const FedFifo top(kTop);
+  const TempFile project("2\n1 " + top.path() + " Top (255,0,0)\n2 " + grids.base.path() +
+                             " Base (0,0,255)\n260\n190\n200\n",
+                         ".prj");
+  const TempFile errors("");
+  XSession x;
+  const pid_t viewer = x.launch(BOREHOLE_VIEWER, {"--map", project.path()}, errors.path());
+  const Window column = x.findWindow("Virtual Borehole", 20);
+  const Window map = x.findWindow("Virtual Borehole map: 260, 190", 20);
+  ASSERT_NE(column, static_cast<Window>(None)) << fileContent(errors.path());
+  ASSERT_NE(map, static_cast<Window>(None)) << fileContent(errors.path());
+  EXPECT_EQ(differingPixels(x.waitFor(column, 20, drawn), start), 0);
+  EXPECT_TRUE(mapDrawn(x.waitFor(map, 20, mapDrawn)));
+  x.press(column, XK_Left);
+  const Image moved = x.waitFor(column, 20, [&west](const Image& image) {
+    return differingPixels(image, west) == 0;
+  });
+  EXPECT_EQ(differingPixels(moved, west), 0);
+  x.press(column, XK_q);
+  EXPECT_EQ(waitForExit(viewer, 20), 0);
+  EXPECT_EQ(fileContent(errors.path()), "");
 }
 
 }  // namespace
