@@ -119,9 +119,9 @@ TEST(LogColumns, ChosenFieldsComeInTheOrderGivenInCsvAndInATable) {
             "value,x,value\n,999,\n,999,\n,999,\n");
   EXPECT_EQ(records(LogFormat::table, threeSlices(), {columns()[0]}, {}, settings),
             "       value             x         value\n"
-            "      100.25           160        100.25\n"
-            "          80           160            80\n"
-            "      50.125           160        50.125\n");
+            "      100.25        160.00        100.25\n"
+            "       80.00        160.00         80.00\n"
+            "       50.12        160.00         50.12\n");
 }
 
 TEST(LogColumns, RefusesANameThatIsNoFieldListingThoseThereAre) {

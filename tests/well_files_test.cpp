@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/reread_file.h"
 #include "core/text_file.h"
 #include "sites/well_path.h"
 #include "support/endless_fifo.h"
+#include "support/fed_fifo.h"
 #include "support/expect_refusal.h"
 #include "support/temp_file.h"
 
@@ -36,38 +36,10 @@ std::vector<Handed> handedBy(WellFiles& files) {
   return handed;
 }
 
-// A FIFO fed text by a thread and then closed, as a shell's process
-// substitution gives a well file.
-class TextFifo {
-public:
-  explicit TextFifo(const std::string& text)
-      : path_(TempFile("", ".fifo").path() + "-pipe") {
-    if (::mkfifo(path_.c_str(), 0600) != 0) std::abort();
-    writer_ = std::thread([this, text] {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      for (std::size_t at = 0; fd >= 0 && at < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-      }
-      if (fd >= 0) ::close(fd);
-    });
-  }
-  ~TextFifo() {
-    writer_.join();
-    ::unlink(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
-private:
-  std::string path_;
-  std::thread writer_;
-};
-
 // A pipe once read nothing at its second reading: the header alone came
 // out, with exit status 0.
 TEST(WellFilesOfARun, APipeIsReadOnceAndGivesItsWellsAtEveryPass) {
-  const TextFifo fifo(kTwoWells);
+  const FedFifo fifo(kTwoWells, "wells.csv");
   WellFiles files({fifo.path()}, nullptr);
   const std::vector<Handed> expected = {{"A", 2}, {"B", 3}};
   EXPECT_EQ(handedBy(files), expected);

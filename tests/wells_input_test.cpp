@@ -3,8 +3,11 @@
 // once and giving the picks of the same file on disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "support/fed_fifo.h"
 #include "support/run_program.h"
 
 namespace borehole {
@@ -29,8 +32,6 @@ TEST(WellsInput, AWellFileFromAPipeGivesThePicksOfTheFile) {
       {"-", "cat wells/op_1.csv | " + run + "-"},
       {"/dev/stdin", "cat wells/op_1.csv | " + run + "/dev/stdin"},
       {"a process substitution", run + "<(cat wells/op_1.csv)"},
-      {"a FIFO", "d=$(mktemp -d) && mkfifo \"$d/w.csv\" && (cat wells/op_1.csv > \"$d/w.csv\" &) "
-                 "&& " + run + "\"$d/w.csv\"; s=$?; rm -r \"$d\"; exit $s"},
       {"an RMS well", "cat wells/op_1.w | " + run + "-"},
   };
   for (const auto& c : cases) {
@@ -40,6 +41,15 @@ TEST(WellsInput, AWellFileFromAPipeGivesThePicksOfTheFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kPicks);
   }
+  // A FIFO that a writer feeds the file once, as `cat op_1.csv > w.fifo &`.
+  std::ifstream in(std::string(BOREHOLE_TEST_DATA) + "/wells/op_1.csv", std::ios::binary);
+  const FedFifo fifo(std::string(std::istreambuf_iterator<char>(in), {}), "w.csv");
+  const RunResult r = runProgram(BOREHOLE_LOG,
+                                 {"wells/flat.prj", "--values", "depth", "--format", "csv",
+                                  "--wells", fifo.path()},
+                                 BOREHOLE_TEST_DATA, 30);
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, kPicks);
 }
 
 TEST(WellsInput, StandardInputGivenTwiceIsAUsageError) {

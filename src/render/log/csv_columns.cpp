@@ -1,6 +1,7 @@
 #include "render/log/csv_columns.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/text_file.h"
 #include "core/text_format.h"
@@ -19,6 +20,23 @@ std::string trimmedText(const std::string& text, std::size_t from, std::size_t t
 }
 
 }  // namespace
+
+bool isMeasure(const std::string& name) {
+  for (const char* measure : {"x", "y", "value", "thickness", "low", "high", "thickness_low",
+                              "thickness_high", "depth", "distance", "md", "z", "tvd", "tvdss",
+                              "md_from", "md_to"}) {
+    if (name == measure) return true;
+  }
+  return false;
+}
+
+std::string tableCell(std::string_view field, const std::string& name) {
+  if (field.empty() || !isMeasure(name)) return std::string(field);
+  // The field is the shortest text of its double: read back, it is that
+  // double.
+  const std::string text(field);
+  return formatLabelNumber(std::strtod(text.c_str(), nullptr));
+}
 
 std::vector<std::string> locationFields(bool section) {
   std::vector<std::string> names = {"x",     "y",         "column", "row",    "node",
@@ -67,7 +85,10 @@ std::optional<std::vector<std::size_t>> chooseFields(const std::string& list,
 FieldChoice::FieldChoice(std::vector<std::size_t> chosen, const std::vector<std::string>& names,
                          bool table)
     : chosen_(std::move(chosen)), table_(table) {
-  for (const std::size_t i : chosen_) widths_.push_back(std::max(kTableWidth, names[i].size()));
+  for (const std::size_t i : chosen_) {
+    widths_.push_back(std::max(kTableWidth, names[i].size()));
+    names_.push_back(names[i]);
+  }
 }
 
 std::string FieldChoice::heading(const std::vector<std::string>& names) const {
@@ -100,7 +121,7 @@ void FieldChoice::append(std::string_view row, std::string& out) const {
         chosen_[c] < fields_.size() ? fields_[chosen_[c]] : std::string_view();
     if (c > 0) out += table_ ? "  " : ",";
     if (table_) {
-      out += pad(std::string(field), widths_[c], true);
+      out += pad(tableCell(field, names_[c]), widths_[c], true);
     } else {
       out += field;
     }

@@ -28,10 +28,19 @@ std::optional<std::vector<std::size_t>> chooseFields(const std::string& list,
                                                      const std::vector<std::string>& names,
                                                      std::string& error);
 
+// Whether a field of that name holds a measure (a coordinate, a value, a
+// depth), which a table writes as its values are ("%4.2f"), rather than an
+// index or a word.
+bool isMeasure(const std::string& name);
+
+// A table's cell of a CSV field of that name: a measure as the table writes
+// values, anything else as it stands.
+std::string tableCell(std::string_view field, const std::string& name);
+
 // Prints the chosen fields of CSV rows built whole, as CSV (commas
 // between) or for a table (each right-aligned in its column, at least 12
-// wide, the names as the heading). No choice prints each row as it is
-// built.
+// wide, the names as the heading, measures as the table writes values). No
+// choice prints each row as it is built.
 class FieldChoice {
 public:
   FieldChoice() = default;
@@ -49,6 +58,7 @@ public:
 private:
   std::vector<std::size_t> chosen_;
   std::vector<std::size_t> widths_;  // a table's
+  std::vector<std::string> names_;   // of the chosen fields
   bool table_ = false;
 };
 

@@ -21,8 +21,11 @@ enum class Kind { number, text };
 // cells (empty where the record has none).
 class WideRows {
 public:
-  WideRows(LogFormat format, std::vector<std::string> headings, std::vector<Kind> kinds)
-      : format_(format), headings_(std::move(headings)), kinds_(std::move(kinds)) {
+  // fields: the name of each cell's field (md, value, status, ...).
+  WideRows(LogFormat format, std::vector<std::string> headings, std::vector<Kind> kinds,
+           std::vector<std::string> fields)
+      : format_(format), headings_(std::move(headings)), kinds_(std::move(kinds)),
+        fields_(std::move(fields)) {
     for (const std::string& h : headings_) widths_.push_back(std::max(kTableWidth, h.size()));
   }
 
@@ -62,7 +65,7 @@ public:
         out += kinds_[c] == Kind::text ? csvField(cells[c]) : cells[c];
       } else {
         if (c > 0) out += "  ";
-        out += pad(cells[c], widths_[c], true);
+        out += pad(tableCell(cells[c], fields_[c]), widths_[c], true);
       }
     }
     trimEnd(out, start);
@@ -82,6 +85,7 @@ private:
   LogFormat format_;
   std::vector<std::string> headings_;
   std::vector<Kind> kinds_;
+  std::vector<std::string> fields_;
   std::vector<std::size_t> widths_;
 };
 
@@ -150,13 +154,14 @@ public:
       if (section) chosen.push_back(16);
       chosen.push_back(7);
     }
-    std::vector<std::string> headings;
+    std::vector<std::string> headings, fieldNames;
     std::vector<Kind> kinds;
     for (const std::size_t i : chosen) {
       const WideField f = wideField(i);
       if (f.perSlice) continue;
       fields_.push_back(f);
       headings.push_back(names[i]);
+      fieldNames.push_back(names[i]);
       kinds.push_back(f.kind);
     }
     const std::vector<std::string> sliceNames = wideSliceNames(project);
@@ -167,11 +172,13 @@ public:
         fields_.push_back(f);
         slices_.push_back(k);
         headings.push_back(names[i] == "value" ? sliceNames[k] : sliceNames[k] + "_" + names[i]);
+        fieldNames.push_back(names[i]);
         kinds.push_back(f.kind);
       }
     }
     locationFields_ = fields_.size() - slices_.size();
-    rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds));
+    rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds),
+                                       std::move(fieldNames));
   }
 
   void begin(std::size_t count) override {
@@ -219,12 +226,13 @@ public:
       : out_(out), project_(project), choice_(choice), sense_(sense) {
     const std::vector<std::string> names = topsFields();
     if (columns.empty()) columns = {0, 1, 2};  // well, md, tvdss
-    std::vector<std::string> headings;
+    std::vector<std::string> headings, fieldNames;
     std::vector<Kind> kinds;
     for (const std::size_t i : columns) {
       if (i != 0) continue;
       fields_.push_back({i, -1});
       headings.push_back("well");
+      fieldNames.push_back("well");
       kinds.push_back(Kind::text);
     }
     const std::vector<std::string> sliceNames = wideSliceNames(project);
@@ -233,11 +241,13 @@ public:
         if (i == 0) continue;
         fields_.push_back({i, static_cast<int>(k)});
         headings.push_back(sliceNames[k] + "_" + names[i]);
+        fieldNames.push_back(names[i]);
         kinds.push_back(names[i] == "direction" || names[i] == "status" ? Kind::text
                                                                         : Kind::number);
       }
     }
-    rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds));
+    rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds),
+                                       std::move(fieldNames));
   }
 
   void begin() override { out_ << rows_->begin(); }
