@@ -95,28 +95,13 @@ private:
   // kMaxSpaceBytes past it, for a warning: more values than the header
   // announces. Nothing there is refused, as the values are read.
   void countTheRest() {
-    const int64_t announced = lattice_.nodeCount();
-    const int64_t limit = tokens_.offset() + kMaxSpaceBytes;
-    int64_t found = announced;
-    int firstLine = 0;
-    bool cut = false;
-    try {
-      Token t;
-      while (tokens_.next(t)) {
-        if (firstLine == 0) firstLine = t.line;
-        ++found;
-        if (tokens_.offset() > limit) {
-          cut = true;
-          break;
-        }
-        found += static_cast<int64_t>(tokens_.skipTokens(UINT64_MAX, false));
-      }
-    } catch (const InputError&) {
-      cut = true;  // an endless run, a field too long, a read error
-    }
-    if (firstLine > 0) {
-      warnings_.push_back(tooManyValues(file_.path(), firstLine, found, lattice_.ncols,
-                                        lattice_.nrows, cut));
+    const ValuesBeyond beyond = countValuesBeyond(
+        tokens_, [this](Token& t) { return tokens_.next(t); },
+        [this] { return tokens_.skipTokens(UINT64_MAX, false); });
+    if (beyond.firstLine > 0) {
+      warnings_.push_back(tooManyValues(file_.path(), beyond.firstLine,
+                                        lattice_.nodeCount() + beyond.count, lattice_.ncols,
+                                        lattice_.nrows, beyond.cut));
     }
   }
 

@@ -248,4 +248,25 @@ uint64_t TokenStream::skipTokensOf(uint64_t count) {
   return stopStarts;
 }
 
+ValuesBeyond countValuesBeyond(TokenStream& tokens, const std::function<bool(Token&)>& next,
+                               const std::function<uint64_t()>& skip) {
+  ValuesBeyond beyond;
+  const int64_t limit = tokens.offset() + kMaxSpaceBytes;
+  try {
+    Token t;
+    while (next(t)) {
+      if (beyond.firstLine == 0) beyond.firstLine = t.line;
+      ++beyond.count;
+      if (tokens.offset() > limit) {
+        beyond.cut = true;
+        break;
+      }
+      beyond.count += static_cast<int64_t>(skip());
+    }
+  } catch (const InputError&) {
+    beyond.cut = true;
+  }
+  return beyond;
+}
+
 }  // namespace borehole

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -95,5 +96,18 @@ private:
   int64_t runStart_ = 0;
   int runLine_ = 1;
 };
+
+// What follows a grid's last value: the fields that next hands out, and the
+// runs that skip passes (skipTokens, where the caller allows it), counted
+// up to kMaxSpaceBytes past where the stream stands. Nothing there is
+// refused: a refusal of the stream (an endless run, a field too long, a
+// read error) only ends the count, as cut.
+struct ValuesBeyond {
+  int64_t count = 0;  // the fields found
+  int firstLine = 0;  // where the first stands; 0 when none
+  bool cut = false;   // the count stopped before the text's end
+};
+ValuesBeyond countValuesBeyond(TokenStream& tokens, const std::function<bool(Token&)>& next,
+                               const std::function<uint64_t()>& skip);
 
 }  // namespace borehole

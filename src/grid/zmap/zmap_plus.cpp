@@ -190,30 +190,16 @@ private:
   // counted, up to kMaxSpaceBytes past it, for a warning: more values than
   // the header announces. Nothing there is refused, as the values are read.
   void countTheRest() {
-    const int64_t announced = lattice_.nodeCount();
-    const int64_t limit = tokens_.offset() + kMaxSpaceBytes;
-    int64_t found = announced;
-    int firstLine = 0;
-    bool cut = false;
-    try {
-      Token t;
-      while (nextValue(t, false)) {
-        if (firstLine == 0) firstLine = t.line;
-        ++found;
-        if (tokens_.offset() > limit) {
-          cut = true;
-          break;
-        }
-        if (tokens_.line() != commentLine_) {
-          found += static_cast<int64_t>(tokens_.skipTokens(UINT64_MAX, true));
-        }
-      }
-    } catch (const InputError&) {
-      cut = true;  // an endless run, a field too long, a read error
-    }
-    if (firstLine > 0) {
-      warnings_.push_back(tooManyValues(file_.path(), firstLine, found, lattice_.ncols,
-                                        lattice_.nrows, cut));
+    const ValuesBeyond beyond = countValuesBeyond(
+        tokens_, [this](Token& t) { return nextValue(t, false); },
+        [this]() -> uint64_t {
+          // A comment's fields are no values: the rest of its line is passed one by one.
+          return tokens_.line() != commentLine_ ? tokens_.skipTokens(UINT64_MAX, true) : 0;
+        });
+    if (beyond.firstLine > 0) {
+      warnings_.push_back(tooManyValues(file_.path(), beyond.firstLine,
+                                        lattice_.nodeCount() + beyond.count, lattice_.ncols,
+                                        lattice_.nrows, beyond.cut));
     }
   }
 
