@@ -230,7 +230,7 @@ public:
     std::vector<Kind> kinds;
     for (const std::size_t i : columns) {
       if (i != 0) continue;
-      fields_.push_back({i, -1});
+      fields_.push_back({names[i], -1});
       headings.push_back("well");
       fieldNames.push_back("well");
       kinds.push_back(Kind::text);
@@ -239,7 +239,7 @@ public:
     for (std::size_t k = 0; k < sliceNames.size(); ++k) {
       for (const std::size_t i : columns) {
         if (i == 0) continue;
-        fields_.push_back({i, static_cast<int>(k)});
+        fields_.push_back({names[i], static_cast<int>(k)});
         headings.push_back(sliceNames[k] + "_" + names[i]);
         fieldNames.push_back(names[i]);
         kinds.push_back(names[i] == "direction" || names[i] == "status" ? Kind::text
@@ -256,7 +256,7 @@ public:
 
 private:
   struct Field {
-    std::size_t name;  // into topsFields
+    std::string name;  // of topsFields
     int slice;         // -1 for the well's own
   };
 
@@ -282,7 +282,7 @@ std::string TopsWriter::cell(const Field& f, const std::string& wellName,
                              const std::vector<WellRecord>& records) const {
   if (f.slice < 0) return wellName;
   const WellRecord* pick = chosenPick(records, f.slice, choice_, sense_);
-  const std::string& name = topsFields()[f.name];
+  const std::string& name = f.name;
   if (name == "status") {
     if (pick) return wellStatusName(WellStatus::ok);
     for (const WellRecord& r : records) {
