@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "model/column.h"
-#include "model/value_sense.h"
 #include "model/well_record.h"
 #include "sites/well_path.h"
 
