@@ -51,10 +51,11 @@ const char kUsage[] =
     "                   window of its own, the location marked with a cross;\n"
     "                   a left click there moves the location to the point\n"
     "                   under the pointer\n"
-    "  --values WORD    elevation (the default): the grids hold values that\n"
-    "                   grow upward; depth: they hold depths that grow\n"
-    "                   downward, and the column is drawn down from the first\n"
-    "                   slice, each thickness the next value minus this one\n"
+    "  --values WORD    elevation: the grids hold values that grow upward;\n"
+    "                   depth: they hold depths that grow downward, and the\n"
+    "                   column is drawn down from the first slice, each\n"
+    "                   thickness the next value minus this one; without it,\n"
+    "                   as the project's values line declares, else elevation\n"
     "  -h, --help       print this help and exit\n"
     "  --version        print the version and exit\n";
 
@@ -67,7 +68,7 @@ struct Arguments {
   int projectAt = 1;
   bool network = false;
   bool map = false;
-  ValueSense sense = ValueSense::elevation;
+  std::optional<ValueSense> sense;  // --values; else the project's (senseOf)
 };
 
 // The options before PROJECT_FILE, in any order: --allow-network, --map and
@@ -261,8 +262,9 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
     Project project = loadProject(path);
     for (const InputWarning& w : project.warnings) report("warning: ", w.text());
     const WindowColumn start = readColumn(project, project.location, arguments.network);
-    fillBoreholeState(project, start.column.zValues(), arguments.sense);
-    warnOfThePicture(project, start.column, arguments.sense);
+    const ValueSense sense = senseOf(project, arguments.sense);
+    fillBoreholeState(project, start.column.zValues(), sense);
+    warnOfThePicture(project, start.column, sense);
     std::optional<Map> map;
     if (arguments.map) map = readMap(project, arguments.network);
     return Start{std::move(project), start.grid, std::move(map)};
@@ -282,7 +284,8 @@ int main(int argc, char** argv) {
   showWindows(
       argc, argv, start->grid,
       [&start, &arguments](Location at) {
-        return columnForMove(start->project, arguments->network, arguments->sense, at);
+        return columnForMove(start->project, arguments->network,
+                             senseOf(start->project, arguments->sense), at);
       },
       std::move(start->map), start->project);
   return 0;

@@ -84,6 +84,7 @@ struct Options {
   std::vector<std::string> wells;
   std::string headsPath;
   std::string columns;  // --columns as written; the choice is in settings.columns
+  std::optional<ValueSense> values;  // --values; the run's sense is in settings.sense
 };
 
 void report(const std::string& message) {
@@ -168,11 +169,13 @@ void addOptions(CLI::App& app, Options& options) {
          "0's value at each location")
       ->check(CLI::Validator(finiteNumber, ""))
       ->type_name("Z");
-  app.add_option("--values", options.settings.sense,
-                 "elevation (the default): the grids hold values that grow upward; "
-                 "depth: they hold depths that grow downward, each thickness the "
-                 "next value minus this one, each depth the value minus slice 0's "
-                 "(or Z's), and the pictures drawn down from slice 0")
+  app.add_option_function<ValueSense>(
+         "--values", [&options](const ValueSense& sense) { options.values = sense; },
+         "elevation: the grids hold values that grow upward; depth: they hold "
+         "depths that grow downward, each thickness the next value minus this "
+         "one, each depth the value minus slice 0's (or Z's), and the pictures "
+         "drawn down from slice 0; without it, as the project's values line "
+         "declares, else elevation")
       ->transform(oneOf(senseNames()))
       ->type_name("WORD");
   app.add_option("--width", options.settings.width, "svg: the width of a panel in pixels (200)")
@@ -480,7 +483,7 @@ void refuseInputsAsOutput(const OutputFile& output, const Options& options,
   }
 }
 
-int run(const Options& options) {
+int run(Options& options) {
   // Opened first, so that an output that cannot be made costs no reading.
   std::optional<OutputFile> output;
   if (options.outputPath.empty() || options.outputPath == "-") {
@@ -491,6 +494,7 @@ int run(const Options& options) {
   refuseInputsAsOutput(*output, options, nullptr);
   SiteList sites = givenSites(options);
   const Project project = loadProject(options.projectPath);
+  options.settings.sense = senseOf(project, options.values);
   refuseInputsAsOutput(*output, options, &project);
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);
