@@ -172,8 +172,8 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
   ThicknessSigns signs;
   signs.add(readings);
   if (sense == ValueSense::elevation && signs.seemDepths()) {
-    report("warning: ", "every thickness at the location is negative: the grids seem to hold "
-                        "depths; give --values depth before PROJECT_FILE");
+    report("warning: ", std::string("every thickness at the location is negative: ") +
+                            kSeemDepths + " before PROJECT_FILE");
   }
 }
 

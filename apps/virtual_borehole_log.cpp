@@ -376,8 +376,7 @@ public:
   // Says so on standard error, once the run has seen every location.
   void warn() const {
     if (elevation_ && signs_.seemDepths()) {
-      report("warning: every thickness is negative: the grids seem to hold depths; "
-               "give --values depth");
+      report(std::string("warning: every thickness is negative: ") + kSeemDepths);
     }
   }
 
