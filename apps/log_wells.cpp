@@ -4,6 +4,7 @@
 
 #include "core/input_error.h"
 #include "frame/well_section.h"
+#include "model/well_depth_hint.h"
 #include "model/well_picks.h"
 #include "render/log/well_log.h"
 #include "render/svg/well_svg.h"
@@ -12,6 +13,18 @@
 #include "progress_line.h"
 
 namespace borehole {
+namespace {
+
+// Once the records are out: a run of elevations whose wells cross no slice
+// of a stack that grows downward is likely one of depths.
+void warnOfDepths(const WellRun& run, const WellDepthHint& hint,
+                  const std::vector<std::optional<double>>& levels, const OutputFile& output,
+                  const std::function<void(const std::string&)>& report) {
+  if (run.sense != ValueSense::elevation || output.closed()) return;
+  if (const auto warning = hint.warning(levels)) report("warning: " + *warning);
+}
+
+}  // namespace
 
 int runWells(const WellRun& run, const Project& project, OutputFile& output,
              const std::function<void(const std::string&)>& report) {
@@ -34,6 +47,7 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     ProgressLine progress(project);
     progress.attach(buffers);
     std::vector<InputWarning> warnings;
+    WellDepthHint hint;
     const auto writer =
         run.wide ? makeTopsWriter(run.format, out, project, run.columns, run.pick, run.sense)
                  : makeWellLogWriter(run.format, out, project, run.columns);
@@ -47,14 +61,17 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
       for (const InputWarning& w : warnings) report("warning: " + w.text());
       writer->begin();
     };
-    pickWells(project, eachWell, run.method, run.sense, buffers, warnings,
-              [&](const WellPath& well, const std::vector<WellRecord>& records) {
-                begin();
-                if (out) writer->write(well, records);
-              });
+    const std::vector<std::optional<double>> levels =
+        pickWells(project, eachWell, run.method, run.sense, buffers, warnings,
+                  [&](const WellPath& well, const std::vector<WellRecord>& records) {
+                    begin();
+                    hint.add(records);
+                    if (out) writer->write(well, records);
+                  });
     begin();
     writer->end();
     output.commit();
+    warnOfDepths(run, hint, levels, output, report);
     return 0;
   }
   // A picture reads the stack along each well's trace as well, every slice
@@ -70,14 +87,18 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
   });
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
   WellSvgWriter picture(out, samples.size(), run.width, run.height);
+  WellDepthHint hint;
   std::size_t i = 0;
   eachWell([&](const WellPath& well) {
     if (!out) return;
-    picture.add(layoutWellSection(project, well, wellRecords(borehole, well, run.sense),
-                                  borehole, samples[i++], run.width, run.height, run.sense));
+    const std::vector<WellRecord> records = wellRecords(borehole, well, run.sense);
+    hint.add(records);
+    picture.add(layoutWellSection(project, well, records, borehole, samples[i++], run.width,
+                                  run.height, run.sense));
   });
   picture.close();
   output.commit();
+  warnOfDepths(run, hint, sliceLevels(borehole), output, report);
   return 0;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "model/interpolation.h"
-#include "model/value_sense.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/output_file.h"

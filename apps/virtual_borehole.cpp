@@ -16,6 +16,7 @@
 #include "core/input_error.h"
 #include "core/lattice.h"
 #include "core/text_format.h"
+#include "core/value_sense.h"
 #include "frame/frame.h"
 #include "frame/map_frame.h"
 #include "grid/held_grids.h"
@@ -23,7 +24,6 @@
 #include "model/column.h"
 #include "model/slice_reading.h"
 #include "model/surface_map.h"
-#include "model/value_sense.h"
 #include "project/project.h"
 #include "render/gl/borehole_gl.h"
 #include "render/gl/map_gl.h"
@@ -53,10 +53,11 @@ const char kUsage[] =
     "                   window of its own, the location marked with a cross;\n"
     "                   a left click there moves the location to the point\n"
     "                   under the pointer\n"
-    "  --values WORD    elevation (the default): the grids hold values that\n"
-    "                   grow upward; depth: they hold depths that grow\n"
-    "                   downward, and the column is drawn down from the first\n"
-    "                   slice, each thickness the next value minus this one\n"
+    "  --values WORD    elevation: the grids hold values that grow upward;\n"
+    "                   depth: they hold depths that grow downward, and the\n"
+    "                   column is drawn down from the first slice, each\n"
+    "                   thickness the next value minus this one; without it,\n"
+    "                   as the project's values line declares, else elevation\n"
     "  -h, --help       print this help and exit\n"
     "  --version        print the version and exit\n";
 
@@ -69,7 +70,7 @@ struct Arguments {
   int projectAt = 1;
   bool network = false;
   bool map = false;
-  ValueSense sense = ValueSense::elevation;
+  std::optional<ValueSense> sense;  // --values; else the project's (senseOf)
 };
 
 // The options before PROJECT_FILE, in any order: --allow-network, --map and
@@ -174,8 +175,8 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
   ThicknessSigns signs;
   signs.add(readings);
   if (sense == ValueSense::elevation && signs.seemDepths()) {
-    report("warning: ", "every thickness at the location is negative: the grids seem to hold "
-                        "depths; give --values depth before PROJECT_FILE");
+    report("warning: ", std::string("every thickness at the location is negative: ") +
+                            kSeemDepths + " before PROJECT_FILE");
   }
 }
 
@@ -271,8 +272,9 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
     // be read only once (a pipe) is held whole by the first reading.
     auto held = std::make_shared<HeldGrids>();
     const WindowColumn start = readColumn(project, project.location, arguments.network, held);
-    fillBoreholeState(project, start.column.zValues(), arguments.sense);
-    warnOfThePicture(project, start.column, arguments.sense);
+    const ValueSense sense = senseOf(project, arguments.sense);
+    fillBoreholeState(project, start.column.zValues(), sense);
+    warnOfThePicture(project, start.column, sense);
     std::optional<Map> map;
     if (arguments.map) map = readMap(project, arguments.network, held);
     return Start{std::move(project), start.grid, std::move(map), std::move(held)};
@@ -292,8 +294,8 @@ int main(int argc, char** argv) {
   showWindows(
       argc, argv, start->grid,
       [&start, &arguments](Location at) {
-        return columnForMove(start->project, arguments->network, start->held, arguments->sense,
-                             at);
+        return columnForMove(start->project, arguments->network, start->held,
+                             senseOf(start->project, arguments->sense), at);
       },
       std::move(start->map), start->project);
   return 0;

@@ -25,12 +25,12 @@
 #include "core/input_error.h"
 #include "core/number.h"
 #include "core/text_file.h"
+#include "core/value_sense.h"
 #include "frame/section_frame.h"
 #include "grid/held_grids.h"
 #include "model/column.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
-#include "model/value_sense.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/log/record_run.h"
@@ -90,6 +90,7 @@ struct Options {
   std::string columns;  // --columns as written; the choice is in settings.columns
   std::string layout = "long";
   PickChoice pick = PickChoice::first;
+  std::optional<ValueSense> values;  // --values; the run's sense is in settings.sense
 };
 
 void report(const std::string& message) {
@@ -186,11 +187,13 @@ void addOptions(CLI::App& app, Options& options) {
          "0's value at each location")
       ->check(CLI::Validator(finiteNumber, ""))
       ->type_name("Z");
-  app.add_option("--values", options.settings.sense,
-                 "elevation (the default): the grids hold values that grow upward; "
-                 "depth: they hold depths that grow downward, each thickness the "
-                 "next value minus this one, each depth the value minus slice 0's "
-                 "(or Z's), and the pictures drawn down from slice 0")
+  app.add_option_function<ValueSense>(
+         "--values", [&options](const ValueSense& sense) { options.values = sense; },
+         "elevation: the grids hold values that grow upward; depth: they hold "
+         "depths that grow downward, each thickness the next value minus this "
+         "one, each depth the value minus slice 0's (or Z's), and the pictures "
+         "drawn down from slice 0; without it, as the project's values line "
+         "declares, else elevation")
       ->transform(oneOf(senseNames()))
       ->type_name("WORD");
   app.add_option("--width", options.settings.width, "svg: the width of a panel in pixels (200)")
@@ -419,8 +422,7 @@ public:
   // Says so on standard error, once the run has seen every location.
   void warn() const {
     if (elevation_ && signs_.seemDepths()) {
-      report("warning: every thickness is negative: the grids seem to hold depths; "
-               "give --values depth");
+      report(std::string("warning: every thickness is negative: ") + kSeemDepths);
     }
   }
 
@@ -526,7 +528,7 @@ void refuseInputsAsOutput(const OutputFile& output, const Options& options,
   }
 }
 
-int run(const Options& options) {
+int run(Options& options) {
   // Opened first, so that an output that cannot be made costs no reading.
   std::optional<OutputFile> output;
   if (options.outputPath.empty() || options.outputPath == "-") {
@@ -537,6 +539,7 @@ int run(const Options& options) {
   refuseInputsAsOutput(*output, options, nullptr);
   SiteList sites = givenSites(options);
   const Project project = loadProject(options.projectPath);
+  options.settings.sense = senseOf(project, options.values);
   refuseInputsAsOutput(*output, options, &project);
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);

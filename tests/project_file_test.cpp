@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct Parsed {
   std::vector<ReadSlice> slices;
   double params[3];
   std::vector<Warned> warnings;
+  std::optional<ValueSense> sense;
 };
 
 Parsed parse(const std::string& text) {
@@ -55,6 +57,7 @@ Parsed parse(const std::string& text) {
                               reader.getBlue(i)});
   }
   reader.getProjectionParams(project.params);
+  project.sense = reader.getDeclaredSense();
   for (const InputWarning& w : reader.getWarnings()) {
     EXPECT_EQ(w.file, file.path());
     project.warnings.push_back({w.line, w.message});
@@ -134,6 +137,90 @@ TEST(ProjectFile, LenienciesOfTheLayoutChangeNothing) {
     std::vector<int> warnedLines;
     for (const Warned& w : p.warnings) warnedLines.push_back(w.line);
     EXPECT_EQ(warnedLines, c.warnedLines);
+  }
+}
+
+// The values line: the line right after the vertical scale's may say which
+// way the values run. Each text is kThree with something after its scale:
+// the slices and numbers always read as kThree's, and a line that is no
+// values line is read by nothing, as it was before there were any.
+TEST(ProjectFile, TheLineAfterTheScaleMayDeclareWhichWayTheValuesRun) {
+  constexpr std::optional<ValueSense> none;
+  const std::string ignored = " is ignored: expected 'values depth' or 'values elevation'";
+  const std::string late =
+      " is read by nothing: it belongs on the line right after the vertical scale";
+  struct Case {
+    const char* what;
+    std::string after;
+    std::optional<ValueSense> sense;
+    std::vector<Warned> warnings = {};
+  };
+  const Case cases[] = {
+      {"no values line", "", none},
+      {"depth", "values depth\n", ValueSense::depth},
+      {"elevation", "values elevation\n", ValueSense::elevation},
+      {"any case, spaces around and between", "  VALUES   Depth  \n", ValueSense::depth},
+      {"no line end after it", "Values ELEVATION", ValueSense::elevation},
+      {"a CR LF line end", "values depth\r\n", ValueSense::depth},
+      {"notes after it", "values depth\nnotes\n", ValueSense::depth},
+      // Notes such as old projects hold: no declaration, and no warning.
+      {"a note of more words", "values depth below sea level\n", none},
+      {"a note that does not begin with values", "the values are depths\n", none},
+      {"a misspelt sense", "values dpeth\n", none, {{8, "the values line 'values dpeth'" + ignored}}},
+      {"no sense", " values \n", none, {{8, "the values line 'values'" + ignored}}},
+      {"a colon", "values: depth\n", none, {{8, "the values line 'values: depth'" + ignored}}},
+      {"an equals sign", "values=depth\n", none, {{8, "the values line 'values=depth'" + ignored}}},
+      {"value for values", "value depth\n", none, {{8, "the values line 'value depth'" + ignored}}},
+      // The TAB ends the text, and the sense with it.
+      {"a TAB between the words", "values\tdepth\n", none, {{8, "the values line 'values'" + ignored}}},
+      {"after an empty line", "\nvalues depth\n", none, {{9, "the values line 'values depth'" + late}}},
+      {"a second one", "values depth\n\nvalues elevation\n", ValueSense::depth,
+       {{10, "the values line 'values elevation'" + late}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Parsed p = parse(kThree + c.after);
+    EXPECT_EQ(p.slices, kThreeSlices);
+    EXPECT_EQ(p.params[0], 512.5);
+    EXPECT_EQ(p.params[1], 740.25);
+    EXPECT_EQ(p.params[2], 10.0);
+    EXPECT_EQ(p.sense, c.sense);
+    EXPECT_EQ(p.warnings, c.warnings);
+  }
+}
+
+// On the scale's own line the words are text after its number, as before.
+TEST(ProjectFile, ASenseOnTheScalesLineDeclaresNothing) {
+  const Parsed p = parse(std::string(kThree, sizeof kThree - 4) + "10 values depth\n");
+  EXPECT_EQ(p.params[2], 10.0);
+  EXPECT_EQ(p.sense, std::nullopt);
+  EXPECT_EQ(p.warnings, (std::vector<Warned>{
+                            {7, "the vertical scale line holds more than its number: "
+                                "'10 values depth' reads as 10"}}));
+}
+
+TEST(Project, CarriesTheDeclaredSenseWhichTheCommandLineOverrides) {
+  TempFile declared(std::string(kThree) + "values depth\n", ".prj");
+  TempFile silent(kThree, ".prj");
+  const Project depth = loadProject(declared.path());
+  const Project plain = loadProject(silent.path());
+  EXPECT_EQ(depth.declaredSense, ValueSense::depth);
+  EXPECT_EQ(plain.declaredSense, std::nullopt);
+  struct Case {
+    const Project& project;
+    std::optional<ValueSense> given;
+    ValueSense sense;
+  };
+  const Case cases[] = {
+      {plain, std::nullopt, ValueSense::elevation},
+      {plain, ValueSense::depth, ValueSense::depth},
+      {depth, std::nullopt, ValueSense::depth},
+      {depth, ValueSense::elevation, ValueSense::elevation},
+      {depth, ValueSense::depth, ValueSense::depth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    EXPECT_EQ(senseOf(c.project, c.given), c.sense);
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/well_depth_hint.h"
 #include "support/temp_file.h"
 
 namespace borehole {
@@ -180,6 +182,30 @@ TEST(WellPicks, RecordsComeInMdOrderWhateverTheSlicesOrder) {
         held);
     EXPECT_EQ(slices, (std::vector<int>{1, 0}));
   }
+}
+
+// depth.prj: a vertical well at (70, 130) passes over the cell of the
+// nodes (0, 100), (100, 100), (0, 200) and (100, 200), which bilinear reads:
+// Top's 1505, 1512, 1510, 1518 have the median (1510 + 1512) / 2, Middle's
+// 1548, 1555, 1550, 1560 (1550 + 1555) / 2, Base's 1645, 1658, 1652, 1662
+// (1652 + 1658) / 2.
+TEST(WellPicks, GiveEachSlicesLevelOverTheNodesTheWellsPass) {
+  const Project project = loadProject("depth.prj");
+  const std::vector<WellPath> wells =
+      readWells("1.0\nVertical\nV 70 130 25\n0\n70 130 -25\n70 130 2000\n", "v.w");
+  const std::vector<std::optional<double>> expected = {1511, 1552.5, 1655};
+  for (const std::size_t held : {kHeldStations, std::size_t{0}}) {
+    SCOPED_TRACE(held);
+    ReadBuffers buffers;
+    std::vector<InputWarning> warnings;
+    const std::vector<std::optional<double>> levels = pickWells(
+        project, [&](const WellVisitor& visit) { visit(wells[0]); }, Method::bilinear,
+        ValueSense::elevation, buffers, warnings,
+        [](const WellPath&, const std::vector<WellRecord>&) {}, held);
+    EXPECT_EQ(levels, expected);
+  }
+  ReadBuffers buffers;
+  EXPECT_EQ(sliceLevels(readWellGrids(project, wells, Method::bilinear, buffers)), expected);
 }
 
 // Wells read again for each slice that were not those of the first reading

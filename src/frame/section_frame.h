@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "frame/frame.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
-#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {

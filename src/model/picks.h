@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "model/trace_cells.h"
-#include "model/value_sense.h"
 
 namespace borehole {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "model/column.h"
-#include "model/value_sense.h"
 
 namespace borehole {
 

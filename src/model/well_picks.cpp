@@ -8,6 +8,7 @@
 #include "core/reread_file.h"
 #include "model/picks.h"
 #include "model/trace_cells.h"
+#include "model/well_depth_hint.h"
 
 namespace borehole {
 namespace {
@@ -172,9 +173,12 @@ std::vector<WellRecord> wellRecords(const Borehole& borehole, const WellPath& we
   return records;
 }
 
-void pickWells(const Project& project, const EachWell& eachWell, Method method,
-               ValueSense sense, ReadBuffers& buffers, std::vector<InputWarning>& warnings,
-               const WellRecordsVisitor& visit, std::size_t heldStations) {
+std::vector<std::optional<double>> pickWells(const Project& project, const EachWell& eachWell,
+                                             Method method, ValueSense sense,
+                                             ReadBuffers& buffers,
+                                             std::vector<InputWarning>& warnings,
+                                             const WellRecordsVisitor& visit,
+                                             std::size_t heldStations) {
   // The wells stand in memory while their stations are few: then each file
   // is read once, and each trace made once per lattice.
   std::vector<WellPath> held;
@@ -200,10 +204,12 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
     if (i >= count) throw fileChanged(well.file, well.line, "well " + well.name + " is new");
   };
   std::vector<std::vector<WellRecord>> records(count);
+  std::vector<std::optional<double>> levels;
   std::vector<std::vector<Traced>> traces(static_cast<std::size_t>(project.sliceCount()));
   eachSliceGrid(
       project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
       buffers, warnings, [&](int k, const SliceGrid& slice, const SliceGrid& owner) {
+        levels.push_back(sliceLevel(slice));
         std::vector<Traced>& cached = traces[static_cast<std::size_t>(slice.latticeOf)];
         std::size_t i = 0;
         wells([&](const WellPath& well) {
@@ -223,6 +229,7 @@ void pickWells(const Project& project, const EachWell& eachWell, Method method,
     visit(well, r);
     std::vector<WellRecord>().swap(r);
   });
+  return levels;
 }
 
 }  // namespace borehole

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "model/column.h"
-#include "model/value_sense.h"
 #include "model/well_record.h"
 #include "sites/well_path.h"
 
@@ -56,9 +57,11 @@ using WellRecordsVisitor =
 // taken before the next is read, so that memory holds one slice's values
 // at a time, whatever the number of slices and wells. The warnings of the
 // reading are added to warnings. Wells of more than heldStations stations
-// in all are read again from eachWell for each slice. Throws what
-// readWellGrids throws.
-void pickWells(const Project& project, const EachWell& eachWell, Method method,
+// in all are read again from eachWell for each slice. Returns each slice's
+// level (sliceLevel of what its grid read), top slice first, by which the
+// caller may tell which way the values seem to run (WellDepthHint). Throws
+// what readWellGrids throws.
+std::vector<std::optional<double>> pickWells(const Project& project, const EachWell& eachWell, Method method,
                ValueSense sense, ReadBuffers& buffers, std::vector<InputWarning>& warnings,
                const WellRecordsVisitor& visit, std::size_t heldStations = kHeldStations);
 

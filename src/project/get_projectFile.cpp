@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "core/number.h"
 #include "core/text_format.h"
@@ -50,6 +51,53 @@ bool looksLikeSliceLine(const char* first, const char* last) {
   return std::count(first, last, ',') == 2 && std::count(first, comma, ' ') >= 3;
 }
 
+// Whether two words are the same but for ASCII case.
+bool sameWord(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The words of a line, split at any of separators.
+std::vector<std::string_view> wordsOf(const char* first, const char* last,
+                                      std::string_view separators) {
+  std::vector<std::string_view> words;
+  const std::string_view line(first, static_cast<std::size_t>(last - first));
+  for (std::size_t at = line.find_first_not_of(separators); at != std::string_view::npos;) {
+    const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = line.find_first_not_of(separators, end);
+  }
+  return words;
+}
+
+// A line without the spaces around it, as a message quotes it.
+std::string quotedLine(const char* first, const char* last) {
+  while (first != last && *first == ' ') ++first;
+  while (last != first && last[-1] == ' ') --last;
+  return quotedExcerpt(first, last);
+}
+
+// The sense a values line declares: two words split at spaces, "values"
+// and a sense's name, each in any case. None for any other line.
+std::optional<ValueSense> declaredBy(const char* first, const char* last) {
+  const std::vector<std::string_view> words = wordsOf(first, last, " ");
+  if (words.size() != 2 || !sameWord(words[0], "values")) return std::nullopt;
+  for (const ValueSense sense : kValueSenses) {
+    if (sameWord(words[1], valueSenseName(sense))) return sense;
+  }
+  return std::nullopt;
+}
+
+// Whether a line was meant as a values line, declaring a sense or not: one
+// or two words split at spaces, ':' and '=', the first "value" or
+// "values". Longer lines are notes, read by nothing as they always were.
+bool meantAsValuesLine(const char* first, const char* last) {
+  const std::vector<std::string_view> words = wordsOf(first, last, " :=");
+  return !words.empty() && words.size() <= 2 &&
+         (sameWord(words[0], "values") || sameWord(words[0], "value"));
+}
+
 std::string colourText(const std::array<int32_t, 3>& rgb) {
   return "(" + std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," +
          std::to_string(rgb[2]) + ")";
@@ -77,6 +125,7 @@ public:
   int readCount();
   ProjectSlice readSlice(int i);
   double readNumberLine(int k);
+  std::optional<ValueSense> readValuesLine();
   void checkLinesAfter();
 
 private:
@@ -350,13 +399,39 @@ double ProjectParser::readNumberLine(int k) {
   return value.value;
 }
 
+// The line after the vertical scale's, when it is a values line; the
+// cursor then moves past it. One meant as a values line that declares no
+// sense is said, and passed over too.
+std::optional<ValueSense> ProjectParser::readValuesLine() {
+  if (pos_ >= size_) return std::nullopt;
+  const std::size_t end = lineEnd(pos_);
+  const char* first = text_ + pos_;
+  const char* last = text_ + end;
+  const std::optional<ValueSense> sense = declaredBy(first, last);
+  if (!sense && !meantAsValuesLine(first, last)) return std::nullopt;
+  if (!sense) {
+    warn(lines_.at(pos_), "the values line " + quotedLine(first, last) +
+                              " is ignored: expected 'values depth' or 'values elevation'");
+  }
+  pos_ = end + 1;
+  return sense;
+}
+
 void ProjectParser::checkLinesAfter() {
-  for (std::size_t at = pos_; at < size_ && !countDoubted_;) {
+  bool valuesSaid = false;
+  for (std::size_t at = pos_; at < size_ && !(countDoubted_ && valuesSaid);) {
     const std::size_t end = lineEnd(at);
-    if (looksLikeSliceLine(text_ + at, text_ + end)) {
+    if (!countDoubted_ && looksLikeSliceLine(text_ + at, text_ + end)) {
       countDoubted_ = true;
       warn(lines_.at(at), "a slice line after the vertical scale: line 1 announces " +
                               plural(count_, "slice") + ", and it is read by nothing");
+    }
+    // As after an empty line: only the line right after the scale's counts.
+    if (!valuesSaid && declaredBy(text_ + at, text_ + end)) {
+      valuesSaid = true;
+      warn(lines_.at(at), "the values line " + quotedLine(text_ + at, text_ + end) +
+                              " is read by nothing: it belongs on the line right after "
+                              "the vertical scale");
     }
     at = end + 1;
   }
@@ -385,6 +460,7 @@ void getProjectFile::analyzeProjectFileContent() {
   for (int i = 0; i < n; ++i) slices.push_back(parser.readSlice(i));
   numberSlices = n;
   for (int k = 0; k < 3; ++k) projectionParams[k] = parser.readNumberLine(k);
+  declaredSense = parser.readValuesLine();
   parser.checkLinesAfter();
 }
 

@@ -1,19 +1,24 @@
 // The project file reader: which grids make the column, their names and
-// colours, the borehole location and the vertical scale.
+// colours, the borehole location, the vertical scale and, when the file
+// says so, which way the values run.
 //
 // Layout: a count line; that many slice lines "LEAD PATH NAME (R,G,B)"
 // (fields separated by one space, empty lines allowed between them); then the
-// location X, the location Y and the vertical scale on one line each. The text
-// ends at the first TAB; CR LF reads as LF. At most 64 MiB.
+// location X, the location Y and the vertical scale on one line each; then,
+// optionally, the values line "values depth" or "values elevation" (either
+// word in any case, spaces around them). The text ends at the first TAB; CR
+// LF reads as LF. At most 64 MiB.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/input_error.h"
 #include "core/text_file.h"
+#include "core/value_sense.h"
 
 namespace borehole {
 
@@ -59,7 +64,13 @@ public:
   //   number lines, begin on the next line);
   // - a number line that holds more than its number;
   // - a line after the slice lines that looks like a slice line, as when
-  //   the count is too small (said once).
+  //   the count is too small (said once);
+  // - a values line that declares no sense: on the line after the vertical
+  //   scale, one or two words (split at spaces, ':' and '=') of which the
+  //   first is "value" or "values", in any case, that are not a values
+  //   line ("values dpeth", "values: depth", "values"); it is ignored;
+  // - a values line further down, which declares nothing (said once).
+  // Any other text after the vertical scale is read by nothing.
   void analyzeProjectFileContent();
 
   // The slips of the last parse, in the order of their lines.
@@ -77,6 +88,8 @@ public:
   int getBlue(int i) const { return slices[idx(i)].rgb[2]; }
   // Writes location X, location Y and the vertical scale, in that order.
   void getProjectionParams(double* params) const;
+  // The sense the values line declares; none without one.
+  std::optional<ValueSense> getDeclaredSense() const { return declaredSense; }
 
   // The path given to setFile, for messages.
   const char* getFilePath() const { return filePath; }
@@ -93,6 +106,7 @@ private:
   std::vector<InputWarning> warnings;
   std::vector<ProjectSlice> slices;
   double projectionParams[3] = {0.0, 0.0, 0.0};
+  std::optional<ValueSense> declaredSense;
 };
 
 }  // namespace borehole

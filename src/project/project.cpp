@@ -25,6 +25,7 @@ Project projectOf(const getProjectFile& reader) {
   reader.getProjectionParams(params);
   project.location = {params[0], params[1]};
   project.verticalScale = params[2];
+  project.declaredSense = reader.getDeclaredSense();
   project.warnings = reader.getWarnings();
   return project;
 }
@@ -35,6 +36,10 @@ Project loadProject(const std::string& path) {
   reader.getLinesProjectFile();
   reader.analyzeProjectFileContent();
   return projectOf(reader);
+}
+
+ValueSense senseOf(const Project& project, std::optional<ValueSense> given) {
+  return given.value_or(project.declaredSense.value_or(ValueSense::elevation));
 }
 
 std::string sliceName(const Project& project, int k) {

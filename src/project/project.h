@@ -1,16 +1,18 @@
 // A project as the library passes it on: its slices in the order the file
-// lists them, the location, the vertical scale and the slips the reader
-// noted. Made once from the project reader; owns copies of everything, so
+// lists them, the location, the vertical scale, the sense its values line
+// declares and the slips the reader noted. Made once from the project reader; owns copies of everything, so
 // the reader may go once it is made.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/input_error.h"
 #include "core/lattice.h"
+#include "core/value_sense.h"
 #include "project/get_projectFile.h"
 
 namespace borehole {
@@ -28,6 +30,9 @@ struct Project {
   std::vector<Slice> slices;
   Location location;
   double verticalScale = 0;  // value units per drawing unit
+  // Which way the values run, as the file's values line declares; none
+  // without one. A run takes it through senseOf.
+  std::optional<ValueSense> declaredSense;
   // The file's slips that the run goes on after, for the program to say.
   std::vector<InputWarning> warnings;
 
@@ -46,6 +51,11 @@ Project projectOf(const getProjectFile& reader);
 
 // Reads and parses the project file at path. Throws InputError.
 Project loadProject(const std::string& path);
+
+// The sense a run reads project's values in: given (a command line's
+// --values) when there is one, else the project's declaration, else
+// elevation.
+ValueSense senseOf(const Project& project, std::optional<ValueSense> given);
 
 // "slice k 'NAME'", as messages name a slice.
 std::string sliceName(const Project& project, int k);

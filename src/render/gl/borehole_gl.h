@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/lattice.h"
-#include "model/value_sense.h"
+#include "core/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/value_sense.h"
+#include "core/value_sense.h"
 #include "model/well_record.h"
 #include "project/project.h"
 #include "render/log/log_format.h"

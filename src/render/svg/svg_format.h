@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/value_sense.h"
 #include "frame/frame.h"
 #include "model/column.h"
-#include "model/value_sense.h"
 #include "project/project.h"
 
 namespace borehole {

@@ -32,6 +32,10 @@ inline std::optional<ValueSense> valueSenseNamed(std::string_view word) {
   return std::nullopt;
 }
 
+// How each warning that a run's values look like depths read as
+// elevations ends, after what was seen: the remedy.
+constexpr const char* kSeemDepths = "the grids seem to hold depths; give --values depth";
+
 // How far lower lies below upper, two values of one location: upper -
 // lower for elevations, lower - upper for depths. Negative where lower lies
 // above upper. Each is one subtraction, so that a thickness of 0 is +0 in
