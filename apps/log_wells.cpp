@@ -34,7 +34,7 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     ProgressLine progress(project);
     progress.attach(buffers);
     std::vector<InputWarning> warnings;
-    const auto writer = makeWellLogWriter(run.format, out, project, run.columns);
+    const auto writer = makeWellLogWriter(run.format, out, project, run.columns, run.decimals);
     // The output begins once the grids are read and their warnings said:
     // at the first well's records, or at the end when there is none.
     bool begun = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct WellRun {
   bool allowNetwork = false;
   int width = 1000, height = 500;  // svg: each well's picture, in pixels
   std::vector<std::size_t> columns;  // csv and table: the fields chosen (wellFields)
+  std::optional<int> decimals;       // table, csv and json: every number to these decimals
 };
 
 // Writes the picks of every well of run's files on every slice of project
