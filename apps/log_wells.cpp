@@ -49,8 +49,9 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     std::vector<InputWarning> warnings;
     WellDepthHint hint;
     const auto writer =
-        run.wide ? makeTopsWriter(run.format, out, project, run.columns, run.pick, run.sense)
-                 : makeWellLogWriter(run.format, out, project, run.columns);
+        run.wide ? makeTopsWriter(run.format, out, project, run.columns, run.pick, run.sense,
+                                  run.decimals)
+                 : makeWellLogWriter(run.format, out, project, run.columns, run.decimals);
     // The output begins once the grids are read and their warnings said:
     // at the first well's records, or at the end when there is none.
     bool begun = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct WellRun {
   std::vector<std::size_t> columns;  // csv and table: the fields chosen (wellFields, topsFields)
   bool wide = false;                 // the table of tops, a row per well
   PickChoice pick = PickChoice::first;
+  std::optional<int> decimals;       // table, csv and json: every number to these decimals
 };
 
 // Writes the picks of every well of run's files on every slice of project

@@ -2,8 +2,8 @@
 //                      [--along X1,Y1:X2,Y2... [--step D | --samples N]]
 //                      [--wells FILE... [--heads FILE]]
 //                      [--format table|csv|json|svg] [--method cell|bilinear]
-//                      [--datum Z] [--values elevation|depth] [--width PX]
-//                      [--height PX] [-o FILE]
+//                      [--datum Z] [--values elevation|depth] [--decimals N]
+//                      [--width PX] [--height PX] [-o FILE]
 // Prints the column at one or many locations, a section along a line, or
 // where deviated wells cross each surface, for scripts and terminals.
 #include <unistd.h>
@@ -139,6 +139,16 @@ std::string finiteNumber(std::string& text) {
   return "expected a finite number, found " + quotedExcerpt(text);
 }
 
+// A whole number of decimals in digits, 0 to 17; the reason when not.
+std::string decimalCount(std::string& text) {
+  int count = 0;
+  for (const char c : text) {
+    count = c >= '0' && c <= '9' ? std::min(count * 10 + (c - '0'), 18) : 18;
+  }
+  if (!text.empty() && count <= 17) return "";
+  return "expected a whole number of decimals from 0 to 17, found " + quotedExcerpt(text);
+}
+
 void addOptions(CLI::App& app, Options& options) {
   app.add_option("PROJECT_FILE", options.projectPath, "the project file")->required();
   app.add_option("--at", options.at,
@@ -174,6 +184,17 @@ void addOptions(CLI::App& app, Options& options) {
                  "of its down picks (of all, when none is down)")
       ->transform(oneOf(kPicks))
       ->type_name("PICK");
+  // Taken as text: CLI11 would read "017" as an octal 15.
+  app.add_option_function<std::string>(
+         "--decimals",
+         [&options](const std::string& n) { options.settings.decimals = std::stoi(n); },
+         "table, csv and json: every value, thickness, depth, band, MD, TVD and "
+         "coordinate to N decimals (0 to 17), rounded from the double's exact "
+         "value, a tie to the even digit, a zero without a sign; without it csv "
+         "and json write the shortest text that reads back to the same double, "
+         "the table two decimals")
+      ->check(CLI::Validator(decimalCount, ""))
+      ->type_name("N");
   app.add_option("--method", options.method,
                  "cell (the default, the window's rule): the node of the cell "
                  "that holds the location; bilinear: interpolated from the four "
@@ -308,6 +329,11 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
 
 
 std::optional<int> checkArguments(const CLI::App& app, Options& options) {
+  if (options.settings.decimals && options.format == LogFormat::svg) {
+    report("--decimals: svg labels its pictures as the window does; give --decimals "
+           "with --format table, csv or json");
+    return 2;
+  }
   for (const std::string& text : options.at) {
     const auto site = parseSite(text);
     if (!site) {
@@ -547,7 +573,8 @@ int run(Options& options) {
     const WellRun wells{options.wells,          options.headsPath,         options.format,
                         options.method,         options.settings.sense,    options.allowNetwork,
                         options.settings.width, options.settings.height,
-                        options.settings.columns, options.settings.wide, options.pick};
+                        options.settings.columns, options.settings.wide, options.pick,
+                        options.settings.decimals};
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {

@@ -9,6 +9,7 @@
 
 #include "render/log/csv_columns.h"
 #include "render/log/terminal_text.h"
+#include "render/log/well_log.h"
 #include "render/svg/svg_format.h"
 
 namespace borehole {
@@ -367,6 +368,179 @@ TEST(LogFormat, SvgStreamsTheSamePictureAsWholeDocument) {
   std::ostringstream whole;
   writeSvg(whole, threeSlices(), columns(), 200, 800);
   EXPECT_EQ(records(LogFormat::svg, threeSlices(), columns()), whole.str());
+}
+
+LogSettings withDecimals(int decimals) {
+  LogSettings settings;
+  settings.decimals = decimals;
+  return settings;
+}
+
+// The whole CSV above at two decimals: 50.125 is a tie that goes down to
+// the even 50.12, 29.875 one that goes up to 29.88; indices stay integers
+// and blanks stay empty.
+TEST(LogDecimals, CsvWritesEveryNumberButTheIndicesToTheDecimalsGiven) {
+  EXPECT_EQ(records(LogFormat::csv, threeSlices(), columns(), {}, withDecimals(2)),
+            "x,y,column,row,node,slice,name,value,thickness,status,low,high,"
+            "thickness_low,thickness_high,id,depth\n"
+            "160.00,150.00,2,2,10,0,Top,100.25,20.25,ok,99.50,101.00,-1.00,22.00,,0.00\n"
+            "160.00,150.00,2,2,10,1,\"Sand, \"\"wet\"\"\",80.00,29.88,ok,79.00,100.50,29.00,"
+            "49.50,,20.25\n"
+            "160.00,150.00,2,2,10,2,Base\xff,50.12,,ok,49.00,51.00,,,,50.12\n"
+            "0.10,-2.00,0,0,0,0,Top,100.00,,ok,100.00,100.00,,,,0.00\n"
+            "0.10,-2.00,0,0,0,1,\"Sand, \"\"wet\"\"\",,,blank,,,,,,\n"
+            "0.10,-2.00,0,0,0,2,Base\xff,40.00,,ok,40.00,40.00,,,,60.00\n"
+            "999.00,0.00,,,,0,Top,,,outside,,,,,,\n"
+            "999.00,0.00,,,,1,\"Sand, \"\"wet\"\"\",,,outside,,,,,,\n"
+            "999.00,0.00,,,,2,Base\xff,,,outside,,,,,,\n");
+}
+
+// The table's "%4.2f" gives way to one decimal, its heading's shortest
+// X and Y too: 100.25 and 20.25 are ties that go down to 100.2 and 20.2.
+TEST(LogDecimals, TableWritesItsHeadingValuesBandsAndThicknessesToTheDecimalsGiven) {
+  EXPECT_EQ(records(LogFormat::table, threeSlices(), columns(), {}, withDecimals(1)),
+            "location X 160.0, Y 150.0: column 2, row 2, node 10\n"
+            "slice  name         value  band of the nodes  thickness\n"
+            "    0  Top          100.2  [99.5 \u2026 101.0]       20.2\n"
+            "    1  Sand, \"wet\"   80.0  [79.0 \u2026 100.5]       29.9\n"
+            "    2  Base\xff         50.1  [49.0 \u2026 51.0]\n"
+            "\n"
+            "location X 0.1, Y -2.0: column 0, row 0, node 0\n"
+            "slice  name         value  band of the nodes  thickness\n"
+            "    0  Top          100.0  [100.0 \u2026 100.0]      blank\n"
+            "    1  Sand, \"wet\"  blank  [blank]              blank\n"
+            "    2  Base\xff         40.0  [40.0 \u2026 40.0]\n"
+            "\n"
+            "location X 999.0, Y 0.0: outside the grid\n");
+}
+
+// No trailing point at 0 decimals (a JSON integer), trailing zeros kept at
+// 2, null for a blank either way; the section's line and distance too.
+TEST(LogDecimals, JsonNumbersStayJsonNumbersAndABlankStaysNull) {
+  LogSettings settings = withDecimals(0);
+  settings.along = {{0.5, 1.5}, {2.25, -0.25}};
+  std::ostringstream out;
+  const Project project = threeSlices();
+  const auto writer = makeLogWriter(LogFormat::json, out, project, settings);
+  writer->begin(2);
+  writer->write(NamedSite{{}, 12.5}, columns()[0]);
+  writer->write(NamedSite{{}, 13.5}, columns()[1]);
+  writer->end();
+  const std::string text = out.str();
+  for (const char* field :
+       {"\"along\": [\n    [\n      0,\n      2\n    ],\n    [\n      2,\n      0\n    ]\n  ]",
+        "\"x\": 160,", "\"distance\": 12,", "\"distance\": 14,", "\"value\": 100,",
+        "\"value\": 50,", "\"thickness\": 30,", "\"low\": 100,", "\"thickness_low\": -1,",
+        "\"depth\": 50\n", "\"value\": null,", "\"low\": null,"}) {
+    EXPECT_NE(text.find(field), std::string::npos) << field;
+  }
+  EXPECT_TRUE(nlohmann::json::parse(text)["locations"][0]["x"].is_number_integer());
+
+  const std::string two = records(LogFormat::json, threeSlices(), columns(), {}, withDecimals(2));
+  for (const char* field : {"\"x\": 0.10,", "\"y\": -2.00,", "\"value\": 50.12,",
+                            "\"thickness\": 29.88,", "\"high\": 101.00,",
+                            "\"thickness\": null,", "\"depth\": null\n"}) {
+    EXPECT_NE(two.find(field), std::string::npos) << field;
+  }
+  const auto doc = nlohmann::json::parse(two);
+  EXPECT_EQ(doc["locations"][0]["slices"][1]["thickness"], 29.88);
+  EXPECT_TRUE(doc["locations"][1]["slices"][1]["value"].is_null());
+}
+
+// A well of a pick and a blank: 1000.125, 200.125 and 124.875 lie halfway
+// between two hundredths.
+Project twoSlices() {
+  Project t;
+  t.path = "wells.prj";
+  t.slices = {{"Top", "", {255, 0, 0}, 0}, {"Base\xff", "", {0, 0, 255}, 0}};
+  return t;
+}
+
+WellPath wellOfTwoRecords(std::optional<double> datum) {
+  WellPath well;
+  well.name = "W \"1\"";
+  well.headX = 1000.125;
+  well.headY = 2000.375;
+  well.datum = datum;
+  Station top, bottom;
+  top.md = 0;
+  bottom.md = 300.0625;
+  well.stations = {top, bottom};
+  return well;
+}
+
+std::vector<WellRecord> pickAndBlank() {
+  WellRecord pick;
+  pick.slice = 0;
+  pick.md = 126.3157894736842;
+  pick.x = 1002.6315789473684;
+  pick.y = 2001.3157894736842;
+  pick.z = 100;
+  pick.tvd = 124.875;
+  WellRecord blank;
+  blank.slice = 1;
+  blank.status = WellStatus::blank;
+  blank.fromMd = 200.125;
+  blank.toMd = 250.875;
+  return {pick, blank};
+}
+
+// wells: each well and its records, in order.
+std::string wellRecords(LogFormat format, const std::vector<std::optional<double>>& datums,
+                        const std::optional<int>& decimals,
+                        const std::vector<std::size_t>& columns = {}) {
+  std::ostringstream out;
+  const Project project = twoSlices();
+  const auto writer = makeWellLogWriter(format, out, project, columns, decimals);
+  writer->begin();
+  for (const auto& datum : datums) writer->write(wellOfTwoRecords(datum), pickAndBlank());
+  writer->end();
+  return out.str();
+}
+
+TEST(LogDecimals, WellsWriteMdTvdPlaceAndHeadToTheDecimalsGiven) {
+  EXPECT_EQ(wellRecords(LogFormat::csv, {25.5}, 2),
+            "well,slice,name,md,x,y,z,direction,status,tvd,md_from,md_to\n"
+            "\"W \"\"1\"\"\",0,Top,126.32,1002.63,2001.32,100.00,down,ok,124.88,,\n"
+            "\"W \"\"1\"\"\",1,Base\xff,,,,,,blank,,200.12,250.88\n");
+  EXPECT_EQ(wellRecords(LogFormat::table, {25.5}, 2),
+            "well W \"1\": head X 1000.12, Y 2000.38, datum 25.50, 2 stations, MD 0.00 \u2026 "
+            "300.06\n"
+            "slice  name       md        x        y       z  direction  status\n"
+            "    0  Top    126.32  1002.63  2001.32  100.00  down       ok\n"
+            "    1  Base\xff" + std::string(47, ' ') + "blank, MD 200.12 \u2026 250.88\n");
+  EXPECT_EQ(wellRecords(LogFormat::table, {25.5}, 0, {3, 9}),
+            "          md           tvd\n"
+            "         126           125\n"
+            "\n");
+  const std::string json = wellRecords(LogFormat::json, {25.5, std::nullopt}, 2);
+  for (const char* field :
+       {"\"head\": [\n        1000.12,\n        2000.38\n      ],", "\"datum\": 25.50,",
+        "\"datum\": null,", "\"md\": 126.32,", "\"z\": 100.00,", "\"tvd\": 124.88,",
+        "\"md_from\": 200.12,", "\"md_to\": 250.88\n", "\"md\": null,", "\"tvd\": null,"}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field;
+  }
+  EXPECT_EQ(nlohmann::json::parse(json)["wells"][0]["picks"][0]["md"], 126.32);
+}
+
+// Without decimals the wells' JSON is byte for byte a whole document's
+// two-space dump, as scripts and diffs have seen it.
+TEST(LogDecimals, WellsJsonWithoutDecimalsIsLaidOutAsADumpOfTheWholeDocument) {
+  using ordered = nlohmann::ordered_json;
+  for (const auto& datums : std::vector<std::vector<std::optional<double>>>{
+           {25.5, std::nullopt}, {}}) {
+    SCOPED_TRACE(datums.size());
+    const std::string text = wellRecords(LogFormat::json, datums, std::nullopt);
+    EXPECT_EQ(ordered::parse(text).dump(2) + "\n", text);
+  }
+  std::ostringstream out;
+  const Project none;
+  const auto writer = makeWellLogWriter(LogFormat::json, out, none);
+  writer->begin();
+  writer->write(wellOfTwoRecords(1.0), {});
+  writer->end();
+  EXPECT_EQ(ordered::parse(out.str()).dump(2) + "\n", out.str());
+  EXPECT_NE(out.str().find("\"picks\": []\n    }"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -130,6 +130,15 @@ TEST(TopsTable, GivesARowPerWellAndSaysWhyASliceHasNoPick) {
   EXPECT_EQ(out.str(),
             "well,Top_md,Top_tvdss,Top_status,Base_md,Base_tvdss,Base_status\n"
             "H 1,300,1030,ok,,,above\n");
+  // To a count of decimals, the empty cells still empty.
+  std::ostringstream rounded;
+  const auto tops = makeTopsWriter(LogFormat::csv, rounded, project, columns, PickChoice::deepest,
+                                   ValueSense::elevation, 1);
+  tops->begin();
+  tops->write(well, records);
+  EXPECT_EQ(rounded.str(),
+            "well,Top_md,Top_tvdss,Top_status,Base_md,Base_tvdss,Base_status\n"
+            "H 1,300.0,1030.0,ok,,,above\n");
 }
 
 }  // namespace

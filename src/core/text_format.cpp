@@ -44,6 +44,50 @@ std::string shortest(double value) {
 
 std::string jsonNumber(double value) { return nlohmann::json(value).dump(); }
 
+void appendDecimals(std::string& line, double value, int decimals) {
+  if (!std::isfinite(value)) {
+    appendShortest(line, value);
+    return;
+  }
+  // The largest double takes 309 digits before the point, 17 after it.
+  char text[352];
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  const char* first = text;
+  // A negative value that rounds to zero is written as zero.
+  if (*first == '-' && std::all_of(first + 1, static_cast<const char*>(result.ptr),
+                                   [](char c) { return c == '0' || c == '.'; })) {
+    ++first;
+  }
+  line.append(first, static_cast<std::size_t>(result.ptr - first));
+}
+
+std::string decimalsText(double value, int decimals) {
+  std::string text;
+  appendDecimals(text, value, decimals);
+  return text;
+}
+
+void appendShortest(std::string& line, double value, const std::optional<int>& decimals) {
+  if (decimals) {
+    appendDecimals(line, value, *decimals);
+  } else {
+    appendShortest(line, value);
+  }
+}
+
+std::string shortest(double value, const std::optional<int>& decimals) {
+  return decimals ? decimalsText(value, *decimals) : shortest(value);
+}
+
+std::string formatLabelNumber(double value, const std::optional<int>& decimals) {
+  return decimals ? decimalsText(value, *decimals) : formatLabelNumber(value);
+}
+
+std::string jsonNumber(double value, const std::optional<int>& decimals) {
+  return decimals && std::isfinite(value) ? decimalsText(value, *decimals) : jsonNumber(value);
+}
+
 std::string pixelNumber(double value) {
   std::string s = fixed(value, 2);
   if (s.find('.') != std::string::npos) {

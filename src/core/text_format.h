@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/lattice.h"
@@ -26,6 +27,28 @@ void appendShortest(std::string& line, double value);
 // JSON: as a JSON document's dump writes a double: 100.0, 0.1, 1e-05,
 // 1.70141e+38.
 std::string jsonNumber(double value);
+
+// The log's numbers to a fixed count of decimals (--decimals), 0 to 17:
+// value rounded from the double's exact binary value, as printf's "%.*f"
+// rounds it, without a sign on a zero:
+// - a tie, where the double lies exactly halfway, goes to the even digit:
+//   0.125 at 2 is "0.12", 0.375 is "0.38", 2.5 at 0 is "2", 3.5 is "4";
+// - the binary value shows: 0.015 (0.01499999...) at 2 is "0.01", 0.1 at 17
+//   is "0.10000000000000001";
+// - a zero has no sign: -0.0 and -0.004 at 2 are "0.00", -0.5 at 0 is "0";
+// - every digit of a large value: 1e300 at 0 is its 301 digits;
+// - at 0 decimals no point: "2", a JSON integer;
+// - a value that is not finite is written as appendShortest writes it.
+void appendDecimals(std::string& line, double value, int decimals);
+std::string decimalsText(double value, int decimals);
+
+// An output's own form of a number, or decimalsText's when decimals are
+// given: the shortest text (CSV, headings), "%4.2f" (the table), a JSON
+// dump (where a value that is not finite stays null).
+void appendShortest(std::string& line, double value, const std::optional<int>& decimals);
+std::string shortest(double value, const std::optional<int>& decimals);
+std::string formatLabelNumber(double value, const std::optional<int>& decimals);
+std::string jsonNumber(double value, const std::optional<int>& decimals);
 
 // The section's SVG coordinates: to a hundredth, trailing zeros and a "-0"
 // dropped: 12.35, 12.5, 12, 0.

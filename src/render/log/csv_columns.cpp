@@ -30,8 +30,9 @@ bool isMeasure(const std::string& name) {
   return false;
 }
 
-std::string tableCell(std::string_view field, const std::string& name) {
-  if (field.empty() || !isMeasure(name)) return std::string(field);
+std::string tableCell(std::string_view field, const std::string& name,
+                      const std::optional<int>& decimals) {
+  if (field.empty() || !isMeasure(name) || decimals) return std::string(field);
   // The field is the shortest text of its double: read back, it is that
   // double.
   const std::string text(field);
@@ -83,8 +84,8 @@ std::optional<std::vector<std::size_t>> chooseFields(const std::string& list,
 }
 
 FieldChoice::FieldChoice(std::vector<std::size_t> chosen, const std::vector<std::string>& names,
-                         bool table)
-    : chosen_(std::move(chosen)), table_(table) {
+                         bool table, const std::optional<int>& decimals)
+    : chosen_(std::move(chosen)), table_(table), decimals_(decimals) {
   for (const std::size_t i : chosen_) {
     widths_.push_back(std::max(kTableWidth, names[i].size()));
     names_.push_back(names[i]);
@@ -121,7 +122,7 @@ void FieldChoice::append(std::string_view row, std::string& out) const {
         chosen_[c] < fields_.size() ? fields_[chosen_[c]] : std::string_view();
     if (c > 0) out += table_ ? "  " : ",";
     if (table_) {
-      out += pad(tableCell(field, names_[c]), widths_[c], true);
+      out += pad(tableCell(field, names_[c], decimals_), widths_[c], true);
     } else {
       out += field;
     }

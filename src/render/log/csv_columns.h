@@ -34,8 +34,10 @@ std::optional<std::vector<std::size_t>> chooseFields(const std::string& list,
 bool isMeasure(const std::string& name);
 
 // A table's cell of a CSV field of that name: a measure as the table writes
-// values, anything else as it stands.
-std::string tableCell(std::string_view field, const std::string& name);
+// values, anything else as it stands; with decimals, the field as it stands
+// (written to them already).
+std::string tableCell(std::string_view field, const std::string& name,
+                      const std::optional<int>& decimals);
 
 // Prints the chosen fields of CSV rows built whole, as CSV (commas
 // between) or for a table (each right-aligned in its column, at least 12
@@ -45,7 +47,7 @@ class FieldChoice {
 public:
   FieldChoice() = default;
   FieldChoice(std::vector<std::size_t> chosen, const std::vector<std::string>& names,
-              bool table);
+              bool table, const std::optional<int>& decimals = {});
 
   bool all() const { return chosen_.empty(); }
   // The heading line, the line break included.
@@ -60,6 +62,7 @@ private:
   std::vector<std::size_t> widths_;  // a table's
   std::vector<std::string> names_;   // of the chosen fields
   bool table_ = false;
+  std::optional<int> decimals_;
 };
 
 }  // namespace borehole

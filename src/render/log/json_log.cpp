@@ -8,12 +8,13 @@
 namespace borehole {
 namespace {
 
-std::string numberOr(const std::optional<double>& value) {
-  return value ? jsonNumber(*value) : "null";
+std::string numberOr(const std::optional<double>& value, const std::optional<int>& decimals) {
+  return value ? jsonNumber(*value, decimals) : "null";
 }
 
-std::string spanOr(const std::optional<Span>& span, bool high) {
-  return span ? jsonNumber(high ? span->second : span->first) : "null";
+std::string spanOr(const std::optional<Span>& span, bool high,
+                   const std::optional<int>& decimals) {
+  return span ? jsonNumber(high ? span->second : span->first, decimals) : "null";
 }
 
 class JsonWriter : public LogWriter {
@@ -23,7 +24,8 @@ public:
         project_(project),
         sense_(settings.sense),
         datum_(settings.datum),
-        along_(settings.along) {}
+        along_(settings.along),
+        decimals_(settings.decimals) {}
 
   void begin(std::size_t count) override;
   void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
@@ -38,6 +40,7 @@ private:
   const ValueSense sense_;
   const std::optional<double> datum_;
   const std::vector<Location> along_;
+  const std::optional<int> decimals_;
   std::vector<std::string> sliceHeads_;   // "slice" and "name", the same everywhere
   std::vector<std::string> sliceColours_;  // "color", likewise
 };
@@ -58,8 +61,8 @@ void JsonWriter::begin(std::size_t) {
   if (!along_.empty()) {
     out_ << "  \"along\": [";
     for (std::size_t v = 0; v < along_.size(); ++v) {
-      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << jsonNumber(along_[v].x) << ",\n      "
-           << jsonNumber(along_[v].y) << "\n    ]";
+      out_ << (v > 0 ? ",\n" : "\n") << "    [\n      " << jsonNumber(along_[v].x, decimals_)
+           << ",\n      " << jsonNumber(along_[v].y, decimals_) << "\n    ]";
     }
     out_ << "\n  ],\n";
   }
@@ -69,8 +72,8 @@ void JsonWriter::begin(std::size_t) {
 void JsonWriter::record(std::size_t index, const NamedSite& site, const LocationColumn& column,
                         std::ostream& out) const {
   out << (index > 0 ? ",\n" : "\n") << "    {\n"
-       << "      \"x\": " << jsonNumber(column.at.x) << ",\n"
-       << "      \"y\": " << jsonNumber(column.at.y) << ",\n"
+       << "      \"x\": " << jsonNumber(column.at.x, decimals_) << ",\n"
+       << "      \"y\": " << jsonNumber(column.at.y, decimals_) << ",\n"
        << "      \"status\": " << (isOutside(column) ? "\"outside\"" : "\"ok\"") << ",\n";
   if (column.cell) {
     out << "      \"column\": " << column.cell->column << ",\n"
@@ -80,7 +83,9 @@ void JsonWriter::record(std::size_t index, const NamedSite& site, const Location
     out << "      \"column\": null,\n      \"row\": null,\n      \"node\": null,\n";
   }
   out << "      \"id\": " << (site.name.empty() ? "null" : jsonText(site.name)) << ",\n";
-  if (site.distance) out << "      \"distance\": " << jsonNumber(*site.distance) << ",\n";
+  if (site.distance) {
+    out << "      \"distance\": " << jsonNumber(*site.distance, decimals_) << ",\n";
+  }
   const int n = project_.sliceCount();
   if (n == 0) {
     out << "      \"slices\": []\n    }";
@@ -110,15 +115,16 @@ void JsonWriter::writeSlice(const LocationColumn& column,
          << indent << "\"node\": null,\n";
   }
   out
-       << indent << "\"value\": " << numberOr(r.value) << ",\n"
-       << indent << "\"thickness\": " << numberOr(r.thickness) << ",\n"
+       << indent << "\"value\": " << numberOr(r.value, decimals_) << ",\n"
+       << indent << "\"thickness\": " << numberOr(r.thickness, decimals_) << ",\n"
        << indent << "\"status\": \"" << statusName(r.status) << "\",\n"
        << sliceColours_[k]
-       << indent << "\"low\": " << spanOr(r.band, false) << ",\n"
-       << indent << "\"high\": " << spanOr(r.band, true) << ",\n"
-       << indent << "\"thickness_low\": " << spanOr(r.thicknessBand, false) << ",\n"
-       << indent << "\"thickness_high\": " << spanOr(r.thicknessBand, true) << ",\n"
-       << indent << "\"depth\": " << numberOr(depthOf(readings, k, datum_, sense_)) << "\n"
+       << indent << "\"low\": " << spanOr(r.band, false, decimals_) << ",\n"
+       << indent << "\"high\": " << spanOr(r.band, true, decimals_) << ",\n"
+       << indent << "\"thickness_low\": " << spanOr(r.thicknessBand, false, decimals_) << ",\n"
+       << indent << "\"thickness_high\": " << spanOr(r.thicknessBand, true, decimals_) << ",\n"
+       << indent << "\"depth\": " << numberOr(depthOf(readings, k, datum_, sense_), decimals_)
+       << "\n"
        << "        }";
 }
 

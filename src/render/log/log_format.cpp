@@ -15,8 +15,9 @@
 namespace borehole {
 namespace {
 
-std::string fixedOr(const std::optional<double>& value, const char* none) {
-  return value ? formatLabelNumber(*value) : none;
+std::string fixedOr(const std::optional<double>& value, const char* none,
+                    const std::optional<int>& decimals) {
+  return value ? formatLabelNumber(*value, decimals) : none;
 }
 
 // A slice read at another node than the heading's (its grid has a lattice
@@ -32,8 +33,8 @@ std::string cellNote(const LocationColumn& column, std::size_t k) {
 
 class TableWriter : public LogWriter {
 public:
-  TableWriter(std::ostream& out, const Project& project, ValueSense sense)
-      : LogWriter(out), project_(project), sense_(sense) {}
+  TableWriter(std::ostream& out, const Project& project, const LogSettings& settings)
+      : LogWriter(out), project_(project), sense_(settings.sense), decimals_(settings.decimals) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) {
@@ -50,6 +51,7 @@ private:
 
   const Project& project_;
   const ValueSense sense_;
+  const std::optional<int> decimals_;
   std::vector<std::string> names_;  // each slice's, as the table shows it
   std::size_t nameWidth_ = 4;
 };
@@ -61,8 +63,8 @@ void TableWriter::record(std::size_t index, const NamedSite& site, const Locatio
   // A name's control characters written out: none reaches the terminal,
   // and a line break in a well's name cannot forge a heading.
   if (!site.name.empty()) out << terminalText(site.name) << ", ";
-  out << "X " << shortest(column.at.x) << ", Y " << shortest(column.at.y);
-  if (site.distance) out << ", distance " << shortest(*site.distance);
+  out << "X " << shortest(column.at.x, decimals_) << ", Y " << shortest(column.at.y, decimals_);
+  if (site.distance) out << ", distance " << shortest(*site.distance, decimals_);
   out << ": ";
   // An outside location says so in its heading, naming the first slice
   // whose grid does not hold it; one that no grid holds has no rows.
@@ -93,11 +95,12 @@ void TableWriter::writeSlices(const LocationColumn& column, std::ostream& out) c
   std::size_t valueWidth = 5, bandWidth = 0, thicknessWidth = 9;
   for (int k = 0; k < n; ++k) {
     const SliceReading& r = readings[static_cast<std::size_t>(k)];
-    values.push_back(r.status == SliceStatus::outside ? "outside" : fixedOr(r.value, "blank"));
-    bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first) + " \u2026 " +
-                                 formatLabelNumber(r.band->second) + "]"
+    values.push_back(r.status == SliceStatus::outside ? "outside"
+                                                      : fixedOr(r.value, "blank", decimals_));
+    bands.push_back(r.band ? "[" + formatLabelNumber(r.band->first, decimals_) + " \u2026 " +
+                                 formatLabelNumber(r.band->second, decimals_) + "]"
                            : "[blank]");
-    thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank") : "");
+    thicknesses.push_back(k + 1 < n ? fixedOr(r.thickness, "blank", decimals_) : "");
     valueWidth = std::max(valueWidth, values.back().size());
     bandWidth = std::max(bandWidth, displayWidth(bands.back()));
     thicknessWidth = std::max(thicknessWidth, thicknesses.back().size());
@@ -133,9 +136,10 @@ public:
         sense_(settings.sense),
         datum_(settings.datum),
         section_(!settings.along.empty()),
+        decimals_(settings.decimals),
         choice_(settings.columns.empty()
                     ? FieldChoice()
-                    : FieldChoice(settings.columns, locationFields(section_), table)) {}
+                    : FieldChoice(settings.columns, locationFields(section_), table, settings.decimals)) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) names_.push_back(csvField(slice.name));
@@ -156,14 +160,16 @@ private:
   const ValueSense sense_;
   const std::optional<double> datum_;
   const bool section_;
+  const std::optional<int> decimals_;
   const FieldChoice choice_;
   std::vector<std::string> names_;  // each slice's, as a field
 };
 
 // A row's fields appended to one line, which each thread keeps from record
 // to record: a run of many locations allocates little.
-void appendShortestOr(std::string& line, const std::optional<double>& value) {
-  if (value) appendShortest(line, *value);
+void appendShortestOr(std::string& line, const std::optional<double>& value,
+                      const std::optional<int>& decimals) {
+  if (value) appendShortest(line, *value, decimals);
 }
 
 template <class Integer>
@@ -173,11 +179,12 @@ void appendInteger(std::string& line, Integer value) {
   line.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-void appendSpan(std::string& line, const std::optional<Span>& span) {
+void appendSpan(std::string& line, const std::optional<Span>& span,
+                const std::optional<int>& decimals) {
   if (span) {
-    appendShortest(line, span->first);
+    appendShortest(line, span->first, decimals);
     line += ',';
-    appendShortest(line, span->second);
+    appendShortest(line, span->second, decimals);
   } else {
     line += ',';
   }
@@ -192,9 +199,9 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
   // The location's X and Y, at the start of each row.
   thread_local std::string where, line;
   where.clear();
-  appendShortest(where, column.at.x);
+  appendShortest(where, column.at.x, decimals_);
   where += ',';
-  appendShortest(where, column.at.y);
+  appendShortest(where, column.at.y, decimals_);
   where += ',';
   line.clear();
   for (int k = 0; k < n; ++k) {
@@ -217,22 +224,22 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
     line += ',';
     line += names_[i];
     line += ',';
-    appendShortestOr(line, r.value);
+    appendShortestOr(line, r.value, decimals_);
     line += ',';
-    appendShortestOr(line, r.thickness);
+    appendShortestOr(line, r.thickness, decimals_);
     line += ',';
     line += statusName(r.status);
     line += ',';
-    appendSpan(line, r.band);
+    appendSpan(line, r.band, decimals_);
     line += ',';
-    appendSpan(line, r.thicknessBand);
+    appendSpan(line, r.thicknessBand, decimals_);
     line += ',';
     line += id;
     line += ',';
-    appendShortestOr(line, depthOf(readings, i, datum_, sense_));
+    appendShortestOr(line, depthOf(readings, i, datum_, sense_), decimals_);
     if (section_) {
       line += ',';
-      appendShortestOr(line, site.distance);
+      appendShortestOr(line, site.distance, decimals_);
     }
     if (choice_.all()) {
       line += '\n';
@@ -286,7 +293,7 @@ std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
   switch (format) {
     case LogFormat::table:
       if (!settings.columns.empty()) return std::make_unique<CsvWriter>(out, project, settings, true);
-      return std::make_unique<TableWriter>(out, project, settings.sense);
+      return std::make_unique<TableWriter>(out, project, settings);
     case LogFormat::csv: return std::make_unique<CsvWriter>(out, project, settings);
     case LogFormat::json: return makeJsonWriter(out, project, settings);
     case LogFormat::svg: return std::make_unique<SvgWriter>(out, project, settings);

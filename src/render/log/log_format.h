@@ -35,6 +35,10 @@ struct LogSettings {
   // One row per location, each slice's fields side by side (wide_log.h).
   bool wide = false;
   bool named = false;  // the run's locations have names: the wide rows give an id
+  // table, csv and json: every number but an index (column, row, node,
+  // slice) to this many decimals (0 to 17, decimalsText); none for each
+  // format's own form.
+  std::optional<int> decimals;
 };
 
 // How far slice k's surface lies below the datum at the location, by the
@@ -85,7 +89,8 @@ private:
 // - table: for each location a heading (its name when it has one, X, Y,
 //   column, row, node) and a row per slice: index, name, value with the
 //   band of the four nodes around the location as [low … high], and
-//   thickness (readingsOf's, none for the last slice), numbers as "%4.2f";
+//   thickness (readingsOf's, none for the last slice), numbers as "%4.2f"
+//   (the heading's X, Y and distance in their shortest form);
 //   then the row's notes, "; " between two: first where its slice was
 //   read, when its grid's lattice is not slice 0's ("at its grid's column
 //   C, row R, node N") or does not hold the location ("outside its grid"),
@@ -99,6 +104,8 @@ private:
 //   that are not UTF-8 become replacement characters.
 // - svg: the picture of writeSvg, each panel titled with the site's name,
 //   its column drawn downward in either sense.
+// Given settings.decimals, the table, csv and json write every number but
+// an index by decimalsText; a blank stays blank, null or its word.
 std::unique_ptr<LogWriter> makeLogWriter(LogFormat format, std::ostream& out,
                                          const Project& project,
                                          const LogSettings& settings);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -29,8 +30,8 @@ public:
 // project (both must outlive it):
 // - table: a heading per well (name, head, datum, stations, MD range), then
 //   a row per record: slice, name, md, x, y, z, direction, status, numbers
-//   as "%4.2f"; a blank gives its MD range, a record of no pick the word of
-//   its status alone.
+//   as "%4.2f" (the heading's in their shortest form); a blank gives its
+//   MD range, a record of no pick the word of its status alone.
 // - csv: header well,slice,name,md,x,y,z,direction,status,tvd,md_from,
 //   md_to, then a row per record; numbers in their shortest form; empty
 //   fields where a record has none (tvd: a well without a datum; md_from
@@ -41,8 +42,12 @@ public:
 // columns, when not empty, chooses the fields of csv and table (indices
 // into wellFields, render/log/csv_columns.h), in that order: a table of
 // them is one heading and a row per record, each field right-aligned.
+// decimals, when given (0 to 17), writes every number but the slice's
+// index by decimalsText in each format (the heading's too); a field a
+// record has not stays empty or null.
 std::unique_ptr<WellLogWriter> makeWellLogWriter(LogFormat format, std::ostream& out,
                                                  const Project& project,
-                                                 const std::vector<std::size_t>& columns = {});
+                                                 const std::vector<std::size_t>& columns = {},
+                                                 const std::optional<int>& decimals = {});
 
 }  // namespace borehole

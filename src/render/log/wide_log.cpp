@@ -23,9 +23,9 @@ class WideRows {
 public:
   // fields: the name of each cell's field (md, value, status, ...).
   WideRows(LogFormat format, std::vector<std::string> headings, std::vector<Kind> kinds,
-           std::vector<std::string> fields)
+           std::vector<std::string> fields, const std::optional<int>& decimals)
       : format_(format), headings_(std::move(headings)), kinds_(std::move(kinds)),
-        fields_(std::move(fields)) {
+        fields_(std::move(fields)), decimals_(decimals) {
     for (const std::string& h : headings_) widths_.push_back(std::max(kTableWidth, h.size()));
   }
 
@@ -65,7 +65,7 @@ public:
         out += kinds_[c] == Kind::text ? csvField(cells[c]) : cells[c];
       } else {
         if (c > 0) out += "  ";
-        out += pad(tableCell(cells[c], fields_[c]), widths_[c], true);
+        out += pad(tableCell(cells[c], fields_[c], decimals_), widths_[c], true);
       }
     }
     trimEnd(out, start);
@@ -86,6 +86,7 @@ private:
   std::vector<std::string> headings_;
   std::vector<Kind> kinds_;
   std::vector<std::string> fields_;
+  std::optional<int> decimals_;
   std::vector<std::size_t> widths_;
 };
 
@@ -178,7 +179,7 @@ public:
     }
     locationFields_ = fields_.size() - slices_.size();
     rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds),
-                                       std::move(fieldNames));
+                                       std::move(fieldNames), settings.decimals);
   }
 
   void begin(std::size_t count) override {
@@ -222,8 +223,9 @@ private:
 class TopsWriter : public WellLogWriter {
 public:
   TopsWriter(LogFormat format, std::ostream& out, const Project& project,
-             std::vector<std::size_t> columns, PickChoice choice, ValueSense sense)
-      : out_(out), project_(project), choice_(choice), sense_(sense) {
+             std::vector<std::size_t> columns, PickChoice choice, ValueSense sense,
+             const std::optional<int>& decimals)
+      : out_(out), project_(project), choice_(choice), sense_(sense), decimals_(decimals) {
     const std::vector<std::string> names = topsFields();
     if (columns.empty()) columns = {0, 1, 2};  // well, md, tvdss
     std::vector<std::string> headings, fieldNames;
@@ -247,7 +249,7 @@ public:
       }
     }
     rows_ = std::make_unique<WideRows>(format, std::move(headings), std::move(kinds),
-                                       std::move(fieldNames));
+                                       std::move(fieldNames), decimals);
   }
 
   void begin() override { out_ << rows_->begin(); }
@@ -267,16 +269,12 @@ private:
   const Project& project_;
   const PickChoice choice_;
   const ValueSense sense_;
+  const std::optional<int> decimals_;
   std::vector<Field> fields_;
   std::unique_ptr<WideRows> rows_;
   std::size_t count_ = 0;
 };
 
-std::string numberText(double value) {
-  std::string text;
-  appendShortest(text, value);
-  return text;
-}
 
 std::string TopsWriter::cell(const Field& f, const std::string& wellName,
                              const std::vector<WellRecord>& records) const {
@@ -291,6 +289,11 @@ std::string TopsWriter::cell(const Field& f, const std::string& wellName,
     return "";
   }
   if (!pick) return "";
+  const auto numberText = [this](double value) {
+    std::string text;
+    appendShortest(text, value, decimals_);
+    return text;
+  };
   if (name == "md") return numberText(pick->md);
   if (name == "tvdss") return numberText(sense_ == ValueSense::depth ? pick->z : -pick->z);
   if (name == "x") return numberText(pick->x);
@@ -352,8 +355,9 @@ std::vector<std::string> topsFields() {
 std::unique_ptr<WellLogWriter> makeTopsWriter(LogFormat format, std::ostream& out,
                                               const Project& project,
                                               const std::vector<std::size_t>& columns,
-                                              PickChoice choice, ValueSense sense) {
-  return std::make_unique<TopsWriter>(format, out, project, columns, choice, sense);
+                                              PickChoice choice, ValueSense sense,
+                                              const std::optional<int>& decimals) {
+  return std::make_unique<TopsWriter>(format, out, project, columns, choice, sense, decimals);
 }
 
 }  // namespace borehole

@@ -52,10 +52,11 @@ std::vector<std::string> topsFields();
 // first, then for each slice the fields chosen (indices into topsFields;
 // none: md and tvdss) of its pick as chosenPick takes it, empty where the
 // slice has none; its status, when chosen, says why (above, below, outside,
-// blank).
+// blank). decimals, when given, writes every number to them (decimalsText).
 std::unique_ptr<WellLogWriter> makeTopsWriter(LogFormat format, std::ostream& out,
                                               const Project& project,
                                               const std::vector<std::size_t>& columns,
-                                              PickChoice choice, ValueSense sense);
+                                              PickChoice choice, ValueSense sense,
+                                              const std::optional<int>& decimals = {});
 
 }  // namespace borehole
