@@ -299,7 +299,6 @@ std::optional<int> checkLayout(const CLI::App& app, Options& options) {
 // --columns: the fields it names among those of the run's records. Returns
 // 2 for a usage error.
 std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
-  if (const auto status = checkLayout(app, options)) return status;
   if (app["--columns"]->count() == 0) return std::nullopt;
   if (options.format != LogFormat::csv && options.format != LogFormat::table) {
     report("--columns: " + std::string(options.format == LogFormat::json ? "json" : "svg") +
@@ -356,6 +355,7 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   // A well's picture is a section, and as wide.
   if (!options.wells.empty() && app["--width"]->count() == 0) options.settings.width = 1000;
   if (!options.wells.empty() && app["--height"]->count() == 0) options.settings.height = 500;
+  if (const auto status = checkLayout(app, options)) return status;
   if (options.along.empty()) return chooseColumns(app, options);
   if (const auto status = asOption("--along", [&options] {
         options.line = polylineOf(parseAlong(options.along));

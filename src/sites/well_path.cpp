@@ -215,18 +215,15 @@ void WellFiles::each(const WellVisit& visit) {
     RereadFile& file = files_[f];
     std::vector<Seen>& seen = seen_[f];
     std::size_t k = 0;
-    auto changed = [&](int line, const std::string& how) {
-      return fileChanged(file.label(), line, how);
-    };
     readLayout(
         file.label(), [&file](const Block& take) { file.read(take); }, heads_,
         [&](const WellPath& well) {
           if (first) {
             seen.push_back({well.name, well.stations.size()});
           } else if (k >= seen.size()) {
-            throw changed(well.line, "well " + well.name + " is new");
+            throw fileChanged(file.label(), well.line, "well " + well.name + " is new");
           } else if (seen[k].name != well.name || seen[k].stations != well.stations.size()) {
-            throw changed(well.line, "well " + seen[k].name + " of " +
+            throw fileChanged(file.label(), well.line, "well " + seen[k].name + " of " +
                                          plural(static_cast<long long>(seen[k].stations),
                                                 "station") +
                                          " is now well " + well.name + " of " +
@@ -237,7 +234,7 @@ void WellFiles::each(const WellVisit& visit) {
           visit(well);
         });
     if (!first && k != seen.size()) {
-      throw changed(0, "it held " + plural(static_cast<long long>(seen.size()), "well") +
+      throw fileChanged(file.label(), 0, "it held " + plural(static_cast<long long>(seen.size()), "well") +
                            ", now " + std::to_string(k));
     }
   }

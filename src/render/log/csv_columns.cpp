@@ -10,8 +10,6 @@
 namespace borehole {
 namespace {
 
-// A table's column holds its name and numbers of a dozen digits alike.
-constexpr std::size_t kTableWidth = 12;
 
 std::string trimmedText(const std::string& text, std::size_t from, std::size_t to) {
   while (from < to && (text[from] == ' ' || text[from] == '\t')) ++from;

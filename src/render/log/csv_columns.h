@@ -28,6 +28,10 @@ std::optional<std::vector<std::size_t>> chooseFields(const std::string& list,
                                                      const std::vector<std::string>& names,
                                                      std::string& error);
 
+// The least width of a table's column of chosen fields: its name and
+// numbers of a dozen digits alike.
+constexpr std::size_t kTableWidth = 12;
+
 // Whether a field of that name holds a measure (a coordinate, a value, a
 // depth), which a table writes as its values are ("%4.2f"), rather than an
 // index or a word.

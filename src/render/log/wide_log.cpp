@@ -12,9 +12,6 @@
 namespace borehole {
 namespace {
 
-// A table's column holds its heading and numbers of a dozen digits alike.
-constexpr std::size_t kTableWidth = 12;
-
 enum class Kind { number, text };
 
 // The rows of a wide layout in one format: the headings, then each row's
@@ -263,7 +260,8 @@ private:
   };
 
   std::string cell(const Field& f, const std::string& wellName,
-                   const std::vector<WellRecord>& records) const;
+                   const std::vector<WellRecord>& records,
+                   const std::vector<const WellRecord*>& picks) const;
 
   std::ostream& out_;
   const Project& project_;
@@ -277,9 +275,10 @@ private:
 
 
 std::string TopsWriter::cell(const Field& f, const std::string& wellName,
-                             const std::vector<WellRecord>& records) const {
+                             const std::vector<WellRecord>& records,
+                             const std::vector<const WellRecord*>& picks) const {
   if (f.slice < 0) return wellName;
-  const WellRecord* pick = chosenPick(records, f.slice, choice_, sense_);
+  const WellRecord* pick = picks[static_cast<std::size_t>(f.slice)];
   const std::string& name = f.name;
   if (name == "status") {
     if (pick) return wellStatusName(WellStatus::ok);
@@ -304,8 +303,13 @@ std::string TopsWriter::cell(const Field& f, const std::string& wellName,
 }
 
 void TopsWriter::write(const WellPath& well, const std::vector<WellRecord>& records) {
+  // Each slice's pick, chosen once for all its fields.
+  std::vector<const WellRecord*> picks;
+  for (int k = 0; k < project_.sliceCount(); ++k) {
+    picks.push_back(chosenPick(records, k, choice_, sense_));
+  }
   std::vector<std::string> cells;
-  for (const Field& f : fields_) cells.push_back(cell(f, well.name, records));
+  for (const Field& f : fields_) cells.push_back(cell(f, well.name, records, picks));
   std::string line;
   rows_->row(count_++, cells, line);
   out_ << line;

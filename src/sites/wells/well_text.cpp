@@ -4,7 +4,7 @@
 
 #include "core/input_error.h"
 #include "core/number.h"
-#include "core/posix_file.h"
+#include "core/reread_file.h"
 #include "core/text_file.h"
 #include "sites/list_lines.h"
 
@@ -63,20 +63,11 @@ void eachLine(std::string_view text, const std::string& label, const LineTake& t
 }
 
 void eachFileLine(const char* path, const std::string& label, const LineTake& take) {
-  const InputFile file = openInput(path, label);
   // A well file is text a person or a program wrote: a device that never
   // ends is refused once it passes what any list holds.
-  if (file.regular() && static_cast<std::size_t>(file.info.st_size) > kTextFileLimit) {
-    throw fileTooLarge(label, static_cast<std::size_t>(file.info.st_size), kTextFileLimit);
-  }
+  RereadFile file(path, label, kTextFileLimit);
   WellLines lines(label, take);
-  std::vector<char> block(std::size_t{1} << 16);
-  std::size_t total = 0;
-  while (const std::size_t got = readSome(file.fd.get(), block.data(), block.size(), label)) {
-    total += got;
-    if (total > kTextFileLimit) throw readPastLimit(label, kTextFileLimit);
-    lines.feed(std::string_view(block.data(), got));
-  }
+  file.read([&lines](std::string_view block) { lines.feed(block); });
   lines.finish();
 }
 
