@@ -102,22 +102,22 @@ std::string FieldChoice::heading(const std::vector<std::string>& names) const {
 
 void FieldChoice::append(std::string_view row, std::string& out) const {
   // The fields between commas outside quotes: a quoted name may hold one.
-  thread_local std::vector<std::string_view> fields_;
-  fields_.clear();
+  thread_local std::vector<std::string_view> fields;
+  fields.clear();
   bool quoted = false;
   std::size_t from = 0;
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (row[i] == '"') quoted = !quoted;
     if (row[i] == ',' && !quoted) {
-      fields_.push_back(row.substr(from, i - from));
+      fields.push_back(row.substr(from, i - from));
       from = i + 1;
     }
   }
-  fields_.push_back(row.substr(from));
+  fields.push_back(row.substr(from));
   const std::size_t start = out.size();
   for (std::size_t c = 0; c < chosen_.size(); ++c) {
     const std::string_view field =
-        chosen_[c] < fields_.size() ? fields_[chosen_[c]] : std::string_view();
+        chosen_[c] < fields.size() ? fields[chosen_[c]] : std::string_view();
     if (c > 0) out += table_ ? "  " : ",";
     if (table_) {
       out += pad(tableCell(field, names_[c], decimals_), widths_[c], true);
