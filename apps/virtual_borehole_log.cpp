@@ -596,6 +596,8 @@ int run(Options& options) {
   // pipe) is held whole by the first part's reading, or refused there.
   const auto held = part < sites.size() ? std::make_shared<HeldGrids>() : nullptr;
   auto locationOf = [&sites](std::size_t i) { return Location{sites[i].x, sites[i].y}; };
+  // The threads and the blocks of text the parts' records are made in.
+  RecordBlocks blocks;
   // The grids are read once at least, for what they refuse.
   for (std::size_t first = 0; first == 0 || (first < sites.size() && out); first += part) {
     const std::size_t count = std::min(part, sites.size() - first);
@@ -622,7 +624,7 @@ int run(Options& options) {
         report(InputError(sites.origin(i), sites[i].line, message).what());
       }
     };
-    const RecordTally tally = writeRecords(*writer, out, borehole, records);
+    const RecordTally tally = blocks.write(*writer, out, borehole, records);
     hint.add(tally.signs);
     outside += tally.outside;
   }

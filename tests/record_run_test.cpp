@@ -132,6 +132,29 @@ TEST(OrderedBlocks, TakesAsManyThreadsAsTheCoresItMayUse) {
   EXPECT_EQ(recordThreads(), std::min(16u, static_cast<unsigned>(CPU_COUNT(&before))));
 }
 
+// A list taken in parts runs the same pool once a part: its threads were
+// once started again for every part.
+TEST(OrderedBlocks, StartsItsThreadsOnceForRunAfterRun) {
+  unsigned started = 0;
+  const StartThread start = [&](std::function<void()> work) {
+    ++started;
+    return std::thread(std::move(work));
+  };
+  OrderedBlocks pool(3, start);
+  for (int part = 0; part < 4; ++part) {
+    std::vector<std::size_t> firsts;
+    pool.run(
+        100 + part, 7, [](const Block&) {},
+        [&](const Block& b) {
+          firsts.push_back(b.first);
+          return true;
+        });
+    ASSERT_EQ(firsts.size(), (100u + part + 6) / 7);
+    for (std::size_t b = 0; b < firsts.size(); ++b) EXPECT_EQ(firsts[b], 7 * b);
+  }
+  EXPECT_EQ(started, 3u);
+}
+
 // Locations enough for many blocks on the two slices' 4 x 3 grids (X 0 ...
 // 300, Y 0 ... 200), and for threads of their own; every 7th outside.
 std::vector<Location> manyLocations() {
@@ -178,6 +201,37 @@ TEST(RecordRun, WritesWhatOneThreadWritesInEveryFormat) {
       EXPECT_EQ(tally.outsideOfSlice, (std::vector<std::size_t>{5714, 5714}));
       EXPECT_EQ(said, (std::vector<std::size_t>{3, 10, 17, 24, 31}));
     }
+  }
+}
+
+// The text held for its turn is bounded in bytes whatever the threads: JSON
+// records, some 500 bytes a slice, once filled blocks of 8192 records on
+// each of twice the threads' slots (64 MiB on 8 threads at 10 slices).
+TEST(RecordRun, HoldsAboutItsBytesWhateverTheThreads) {
+  const Project project = loadProject("column.prj");
+  const std::vector<Location> at = manyLocations();
+  const Borehole borehole = readBorehole(project, at, Method::cell);
+  std::string once;
+  for (const unsigned threads : {1u, 4u, 16u}) {
+    SCOPED_TRACE(threads);
+    std::ostringstream out;
+    const auto writer = makeLogWriter(LogFormat::json, out, project, {});
+    writer->begin(2 * at.size());
+    RecordBlocks blocks(threads);
+    // Two parts of the same list, as a long list is taken.
+    for (const std::size_t first : {std::size_t{0}, at.size()}) {
+      RecordRun run;
+      run.first = first;
+      run.count = at.size();
+      run.locationAt = [&at](std::size_t i) { return at[i % at.size()]; };
+      run.siteAt = [](std::size_t) { return NamedSite{}; };
+      run.sayOutside = [](std::size_t) {};
+      blocks.write(*writer, out, borehole, run);
+    }
+    writer->end();
+    EXPECT_LE(blocks.heldBytes(), RecordBlocks::kHeldBytes * 5 / 4);
+    if (threads == 1) once = out.str();
+    EXPECT_TRUE(out.str() == once);
   }
 }
 

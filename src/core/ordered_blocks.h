@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace borehole {
 
@@ -30,16 +32,46 @@ unsigned recordThreads();
 using StartThread = std::function<std::thread(std::function<void()> work)>;
 std::thread startThread(std::function<void()> work);
 
-// Runs fill(block) for the blocks of up to blockSize (>= 1) of count items,
-// on threads (>= 1) threads, and hand(block) for each block in order on the
-// calling thread, once it is filled. A slot is not filled again before its
-// block has been handed on, so fill may keep its results in the slot. When
-// hand returns false no later block is handed on (and the rest are not
-// filled). With one thread, or a single block, everything runs on the
-// calling thread. Threads the system refuses to start are done without:
-// the run goes on with those started, or on the calling thread when none
-// is. An exception thrown by fill or hand ends the run and is thrown again
-// here, once the threads have stopped. start starts each thread.
+// Threads kept for runs of ordered blocks, one run after another: the
+// threads are started by the first run that needs them and kept until the
+// pool is destroyed, so that a list taken in parts starts them once.
+class OrderedBlocks {
+public:
+  // Up to threads (>= 1) threads, each started by start.
+  explicit OrderedBlocks(unsigned threads, StartThread start = startThread);
+  ~OrderedBlocks();
+  OrderedBlocks(const OrderedBlocks&) = delete;
+  OrderedBlocks& operator=(const OrderedBlocks&) = delete;
+
+  // The slots a run fills: slotCount of the threads asked for.
+  std::size_t slots() const;
+
+  // Runs fill(block) for the blocks of up to blockSize (>= 1) of count
+  // items, on the pool's threads, and hand(block) for each block in order
+  // on the calling thread, once it is filled. A slot is not filled again
+  // before its block has been handed on, so fill may keep its results in
+  // the slot. When hand returns false no later block is handed on (and
+  // the rest are not filled). With one thread, or a single block,
+  // everything runs on the calling thread. Threads the system refuses to
+  // start are done without: the run goes on with those started, or on the
+  // calling thread when none is. An exception thrown by fill or hand ends
+  // the run and is thrown again here, once no thread is filling a block.
+  void run(std::size_t count, std::size_t blockSize,
+           const std::function<void(const Block&)>& fill,
+           const std::function<bool(const Block&)>& hand);
+
+private:
+  struct State;
+  void startWorkers();
+
+  unsigned threads_;
+  StartThread start_;
+  bool started_ = false;
+  std::unique_ptr<State> state_;
+  std::vector<std::thread> workers_;
+};
+
+// One run of OrderedBlocks on a pool of its own.
 void orderedBlocks(std::size_t count, std::size_t blockSize, unsigned threads,
                    const std::function<void(const Block&)>& fill,
                    const std::function<bool(const Block&)>& hand,

@@ -26,18 +26,6 @@ protected:
   }
 };
 
-// One block's records and what they saw.
-struct Slot {
-  StringSink sink;
-  std::vector<std::size_t> outside;  // of the block's locations, the first said
-  RecordTally tally;
-};
-
-// Locations per block: about 8000 slices' records, whatever the slices.
-std::size_t blockSizeFor(std::size_t slices) {
-  return std::max<std::size_t>(64, 8192 / std::max<std::size_t>(slices, 1));
-}
-
 // What reading one location's column adds to a tally: whether it is
 // outside, and where, and its thickness signs when asked. Returns whether
 // it is outside.
@@ -81,20 +69,67 @@ void RecordTally::add(const RecordTally& other) {
   signs.add(other.signs);
 }
 
-RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
-                         const RecordRun& run) {
+// One block's records and what they saw.
+struct RecordBlocks::Slot {
+  StringSink sink;
+  std::vector<std::size_t> outside;  // of the block's locations, the first said
+  RecordTally tally;
+};
+
+RecordBlocks::RecordBlocks() : RecordBlocks(recordThreads()) {}
+
+RecordBlocks::RecordBlocks(unsigned threads, StartThread start)
+    : threads_(std::max(threads, 1u)),
+      pool_(threads_, std::move(start)),
+      slots_(pool_.slots()) {}
+
+RecordBlocks::~RecordBlocks() = default;
+
+std::size_t RecordBlocks::blockSites() const {
+  // A slot's share of the bytes held, at least 64 KiB, over the bytes of a
+  // location so far (a block of 64 before any is known).
+  const std::size_t share = std::max<std::size_t>(kHeldBytes / slots_.size(), 64 << 10);
+  if (sites_ == 0 || bytes_ == 0) return 64;
+  const std::size_t perSite = (bytes_ + sites_ - 1) / sites_;
+  return std::max<std::size_t>(1, share / perSite);
+}
+
+std::size_t RecordBlocks::heldBytes() const {
+  std::size_t held = 0;
+  for (const Slot& slot : slots_) held += slot.sink.text.capacity();
+  return held;
+}
+
+RecordTally RecordBlocks::write(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                                const RecordRun& run) {
   // A run of few records is made on the calling thread, straight onto the
   // stream: threads of their own and blocks held for them would cost it
   // more than they save.
   const std::size_t rows = run.count * std::max<std::size_t>(borehole.slices.size(), 1);
-  const unsigned threads = recordThreads();
-  if (threads == 1 || rows < (std::size_t{1} << 16)) return writeInTurn(writer, out, borehole, run);
-  std::vector<Slot> slots(slotCount(threads));
+  if (threads_ == 1 || rows < (std::size_t{1} << 16)) {
+    return writeInTurn(writer, out, borehole, run);
+  }
+  if (sites_ == 0) {
+    // The first location's records, made once aside, tell the bytes a
+    // location takes before the first block is sized.
+    StringSink probe;
+    std::ostream text(&probe);
+    LocationColumn column;
+    borehole.columnAt(run.locationAt(run.first), column);
+    writer.record(run.first, run.siteAt(run.first), column, text);
+    bytes_ = probe.text.size();
+    sites_ = 1;
+  }
+  const std::size_t blockSize = blockSites();
+  // Room for a block's text from its first fill, a quarter to spare, so
+  // that no slot grows to twice its share.
+  const std::size_t room = blockSize * ((bytes_ + sites_ - 1) / sites_) * 5 / 4;
   RecordTally tally;
   std::size_t said = 0;
   auto fill = [&](const Block& block) {
-    Slot& slot = slots[block.slot];
+    Slot& slot = slots_[block.slot];
     slot.sink.text.clear();
+    if (slot.sink.text.capacity() < room) slot.sink.text.reserve(room);
     slot.outside.clear();
     slot.tally = RecordTally();
     std::ostream text(&slot.sink);
@@ -108,17 +143,25 @@ RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& b
     }
   };
   auto hand = [&](const Block& block) {
-    Slot& slot = slots[block.slot];
+    Slot& slot = slots_[block.slot];
     for (const std::size_t i : slot.outside) {
       if (said++ < run.said) run.sayOutside(i);
     }
     tally.add(slot.tally);
     out.write(slot.sink.text.data(), static_cast<std::streamsize>(slot.sink.text.size()));
     writer.wrote(block.last - block.first);
+    bytes_ += slot.sink.text.size();
+    sites_ += block.last - block.first;
     return static_cast<bool>(out);
   };
-  orderedBlocks(run.count, blockSizeFor(borehole.slices.size()), threads, fill, hand);
+  pool_.run(run.count, blockSize, fill, hand);
   return tally;
+}
+
+RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                         const RecordRun& run) {
+  RecordBlocks blocks;
+  return blocks.write(writer, out, borehole, run);
 }
 
 }  // namespace borehole

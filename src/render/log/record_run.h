@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/ordered_blocks.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
 #include "render/log/log_format.h"
@@ -42,8 +43,43 @@ struct RecordRun {
   std::size_t said = 0;
 };
 
-// Writes the run's records through writer, in order, after its begin and
-// before its end, until a write fails (the writer's stream tells).
+// What the records of a list's parts are made with, kept from one part to
+// the next: the threads, and the blocks of text held for their turn. The
+// blocks held at once take about kHeldBytes in all, whatever the threads:
+// a block takes as many locations as fit its share, by the bytes a
+// location's records have taken so far.
+class RecordBlocks {
+public:
+  static constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
+
+  // On recordThreads() threads, or on threads; start starts each.
+  RecordBlocks();
+  explicit RecordBlocks(unsigned threads, StartThread start = startThread);
+  ~RecordBlocks();
+  RecordBlocks(const RecordBlocks&) = delete;
+  RecordBlocks& operator=(const RecordBlocks&) = delete;
+
+  unsigned threads() const { return threads_; }
+  // The locations a block of the next part takes.
+  std::size_t blockSites() const;
+  // The bytes the blocks' text holds now, all slots together.
+  std::size_t heldBytes() const;
+
+  // Writes the run's records through writer, in order, after its begin and
+  // before its end, until a write fails (the writer's stream tells).
+  RecordTally write(LogWriter& writer, std::ostream& out, const Borehole& borehole,
+                    const RecordRun& run);
+
+private:
+  struct Slot;
+  unsigned threads_;
+  OrderedBlocks pool_;
+  std::vector<Slot> slots_;
+  // The bytes and the locations written through blocks so far.
+  std::size_t bytes_ = 0, sites_ = 0;
+};
+
+// One run of records on blocks of its own.
 RecordTally writeRecords(LogWriter& writer, std::ostream& out, const Borehole& borehole,
                          const RecordRun& run);
 
