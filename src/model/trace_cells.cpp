@@ -94,6 +94,9 @@ CellTrace traceCells(const WellPath& path, const GridLattice& lattice, Method me
   trace.lattice = lattice;
   trace.method = method;
   const LatticePath along(path, toLattice);
+  // A span a segment at least: room for two, so that a long well's spans
+  // are rarely moved as they grow.
+  trace.spans.reserve(2 * along.segmentCount());
   const GridLattice& g = lattice;
   const std::vector<Lines> xLines = linesOf(g.xMin, g.xMax, g.ncols, g.yMin, g.yMax, g.nrows,
                                             g.registration, g.pixelWidth, method);

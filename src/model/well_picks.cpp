@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/ordered_blocks.h"
 #include "core/reread_file.h"
 #include "model/picks.h"
 #include "model/trace_cells.h"
@@ -13,54 +14,71 @@
 namespace borehole {
 namespace {
 
-// The nodes every well's trace reads on one lattice: a bit per node while
-// the grid is at most 2^28 nodes (32 MiB of bits), else a list kept sorted
-// without repeats each time it doubles, so that memory follows the nodes
-// the wells pass over, not the wells' number.
-WantedNodes tracedNodes(const GridLattice& lattice, const EachWell& eachWell, Method method) {
-  const ToLattice toLattice = toLatticeOf(lattice);
-  const auto count = static_cast<std::size_t>(lattice.nodeCount());
-  const bool bits = count <= (std::size_t{1} << 28);
-  std::vector<uint64_t> marks(bits ? (count + 63) / 64 : 0);
-  std::vector<int32_t> listed, traced;
-  std::size_t compacted = 0;
-  eachWell([&](const WellPath& well) {
-    const CellTrace trace = traceCells(well, lattice, method, toLattice);
-    if (bits) {
+// The nodes the wells' traces read on one lattice, added trace by trace: a
+// bit per node while the grid is at most 2^28 nodes (32 MiB of bits), else
+// a list kept sorted without repeats each time it doubles, so that memory
+// follows the nodes the wells pass over, not the wells' number.
+class TracedNodes {
+public:
+  explicit TracedNodes(const GridLattice& lattice)
+      : count_(static_cast<std::size_t>(lattice.nodeCount())),
+        bits_(count_ <= (std::size_t{1} << 28)),
+        marks_(bits_ ? (count_ + 63) / 64 : 0) {}
+
+  void add(const CellTrace& trace) {
+    if (bits_) {
       // Bits need no order and take a node twice alike.
       for (const TracedSpan& span : trace.spans) {
         if (!span.onGrid) continue;
         for (const int32_t node : span.nodes) {
           const auto n = static_cast<std::size_t>(node);
-          marks[n / 64] |= uint64_t{1} << (n % 64);
+          marks_[n / 64] |= uint64_t{1} << (n % 64);
         }
       }
       return;
     }
-    traced.clear();
-    addTracedNodes(trace, traced);
-    listed.insert(listed.end(), traced.begin(), traced.end());
-    if (listed.size() > 2 * compacted + (1 << 16)) {
-      std::sort(listed.begin(), listed.end());
-      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-      compacted = listed.size();
+    traced_.clear();
+    addTracedNodes(trace, traced_);
+    listed_.insert(listed_.end(), traced_.begin(), traced_.end());
+    if (listed_.size() > 2 * compacted_ + (1 << 16)) {
+      std::sort(listed_.begin(), listed_.end());
+      listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());
+      compacted_ = listed_.size();
     }
-  });
-  WantedNodes wanted;
-  if (bits) {
-    for (std::size_t w = 0; w < marks.size(); ++w) {
-      for (uint64_t m = marks[w]; m != 0; m &= m - 1) {
-        wanted.nodes.push_back(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(m))));
-      }
-    }
-  } else {
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    wanted.nodes = std::move(listed);
   }
-  // A pick reads every node its trace names.
-  wanted.used.assign(wanted.nodes.size(), 1);
-  return wanted;
+
+  WantedNodes take() {
+    WantedNodes wanted;
+    if (bits_) {
+      for (std::size_t w = 0; w < marks_.size(); ++w) {
+        for (uint64_t m = marks_[w]; m != 0; m &= m - 1) {
+          wanted.nodes.push_back(
+              static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(m))));
+        }
+      }
+    } else {
+      std::sort(listed_.begin(), listed_.end());
+      listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());
+      wanted.nodes = std::move(listed_);
+    }
+    // A pick reads every node its trace names.
+    wanted.used.assign(wanted.nodes.size(), 1);
+    return wanted;
+  }
+
+private:
+  std::size_t count_;
+  bool bits_;
+  std::vector<uint64_t> marks_;
+  std::vector<int32_t> listed_, traced_;
+  std::size_t compacted_ = 0;
+};
+
+WantedNodes tracedNodes(const GridLattice& lattice, const EachWell& eachWell, Method method) {
+  const ToLattice toLattice = toLatticeOf(lattice);
+  TracedNodes nodes(lattice);
+  eachWell([&](const WellPath& well) { nodes.add(traceCells(well, lattice, method, toLattice)); });
+  return nodes.take();
 }
 
 WellStatus statusOf(NoPickReason reason) {
@@ -206,17 +224,46 @@ std::vector<std::optional<double>> pickWells(const Project& project, const EachW
   std::vector<std::vector<WellRecord>> records(count);
   std::vector<std::optional<double>> levels;
   std::vector<std::vector<Traced>> traces(static_cast<std::size_t>(project.sliceCount()));
+  // Held wells are traced on the cores, once per lattice: the traces that
+  // name the nodes to read are those the picks follow.
+  OrderedBlocks pool(hold ? recordThreads() : 1);
+  const auto eachHeld = [&pool, count](const std::function<void(std::size_t)>& work) {
+    pool.run(
+        count, 1, [&work](const Block& b) { work(b.first); }, [](const Block&) { return true; });
+  };
+  std::vector<CellTrace> pending;
+  const NodesOn nodesOn = [&](const GridLattice& lattice) {
+    if (!hold) return tracedNodes(lattice, wells, method);
+    pending.assign(count, CellTrace());
+    const ToLattice toLattice = toLatticeOf(lattice);
+    eachHeld([&](std::size_t i) { pending[i] = traceCells(held[i], lattice, method, toLattice); });
+    TracedNodes nodes(lattice);
+    for (const CellTrace& trace : pending) nodes.add(trace);
+    return nodes.take();
+  };
   eachSliceGrid(
-      project, [&](const GridLattice& lattice) { return tracedNodes(lattice, wells, method); },
-      buffers, warnings, [&](int k, const SliceGrid& slice, const SliceGrid& owner) {
+      project, nodesOn, buffers, warnings, [&](int k, const SliceGrid& slice, const SliceGrid& owner) {
         levels.push_back(sliceLevel(slice));
         std::vector<Traced>& cached = traces[static_cast<std::size_t>(slice.latticeOf)];
+        if (hold) {
+          // A slice of a lattice of its own takes the traces its nodes were
+          // found by.
+          const bool fresh = cached.empty();
+          if (fresh) cached.resize(count);
+          eachHeld([&](std::size_t i) {
+            if (fresh) {
+              cached[i].trace = std::move(pending[i]);
+              cached[i].entries = spanEntries(cached[i].trace, owner.nodes);
+            }
+            addSliceRecords(held[i], k, slice, owner, cached[i], sense, records[i]);
+          });
+          return;
+        }
         std::size_t i = 0;
         wells([&](const WellPath& well) {
           checkCount(well, i);
-          if (hold && cached.size() <= i) cached.push_back(tracedOn(well, owner, method));
-          const Traced traced = hold ? Traced{} : tracedOn(well, owner, method);
-          addSliceRecords(well, k, slice, owner, hold ? cached[i] : traced, sense, records[i]);
+          const Traced traced = tracedOn(well, owner, method);
+          addSliceRecords(well, k, slice, owner, traced, sense, records[i]);
           ++i;
         });
       });
