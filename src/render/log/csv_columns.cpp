@@ -116,15 +116,21 @@ void FieldChoice::append(std::string_view row, std::string& out) const {
   fields.push_back(row.substr(from));
   const std::size_t start = out.size();
   for (std::size_t c = 0; c < chosen_.size(); ++c) {
-    const std::string_view field =
-        chosen_[c] < fields.size() ? fields[chosen_[c]] : std::string_view();
-    if (c > 0) out += table_ ? "  " : ",";
-    if (table_) {
-      out += pad(tableCell(field, names_[c], decimals_), widths_[c], true);
-    } else {
-      out += field;
-    }
+    appendCell(c, chosen_[c] < fields.size() ? fields[chosen_[c]] : std::string_view(), out);
   }
+  endRow(out, start);
+}
+
+void FieldChoice::appendCell(std::size_t c, std::string_view field, std::string& out) const {
+  if (c > 0) out += table_ ? "  " : ",";
+  if (table_) {
+    out += pad(tableCell(field, names_[c], decimals_), widths_[c], true);
+  } else {
+    out += field;
+  }
+}
+
+void FieldChoice::endRow(std::string& out, std::size_t start) const {
   while (table_ && out.size() > start && out.back() == ' ') out.pop_back();
   out += '\n';
 }

@@ -60,6 +60,12 @@ public:
   // quoted as csvField quotes) and a line break to out. Safe on several
   // threads at once.
   void append(std::string_view row, std::string& out) const;
+  // The same a field at a time, for a row made field by field: the chosen
+  // fields' indices; field c of them (its CSV text) appended to out; the
+  // row that began at start in out ended.
+  const std::vector<std::size_t>& chosen() const { return chosen_; }
+  void appendCell(std::size_t c, std::string_view field, std::string& out) const;
+  void endRow(std::string& out, std::size_t start) const;
 
 private:
   std::vector<std::size_t> chosen_;

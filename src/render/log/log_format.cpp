@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "frame/frame.h"
 #include "render/log/csv_columns.h"
+#include "render/log/location_cells.h"
 #include "render/log/json_log.h"
 #include "render/log/record_text.h"
 #include "render/log/terminal_text.h"
@@ -139,7 +140,8 @@ public:
         decimals_(settings.decimals),
         choice_(settings.columns.empty()
                     ? FieldChoice()
-                    : FieldChoice(settings.columns, locationFields(section_), table, settings.decimals)) {}
+                    : FieldChoice(settings.columns, locationFields(section_), table, settings.decimals)),
+        cells_(project, settings.sense, settings.datum, settings.decimals) {}
 
   void begin(std::size_t) override {
     for (const Slice& slice : project_.slices) names_.push_back(csvField(slice.name));
@@ -162,6 +164,7 @@ private:
   const bool section_;
   const std::optional<int> decimals_;
   const FieldChoice choice_;
+  const LocationCells cells_;       // the chosen fields, one by one
   std::vector<std::string> names_;  // each slice's, as a field
 };
 
@@ -193,17 +196,35 @@ void appendSpan(std::string& line, const std::optional<Span>& span,
 void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn& column,
                        std::ostream& out) const {
   const int n = project_.sliceCount();
-  const std::string id = csvField(site.name);
   thread_local std::vector<SliceReading> readings;
   readingsOf(column, sense_, readings);
+  thread_local std::string line;
+  line.clear();
+  if (!choice_.all()) {
+    // Only the fields chosen are made, each into its cell.
+    thread_local LocationCells::Record record;
+    thread_local std::string cell;
+    cells_.take(record, column, site, readings);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+      const std::size_t start = line.size();
+      for (std::size_t c = 0; c < choice_.chosen().size(); ++c) {
+        cell.clear();
+        cells_.append(cell, record, choice_.chosen()[c], k);
+        choice_.appendCell(c, cell, line);
+      }
+      choice_.endRow(line, start);
+    }
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    return;
+  }
+  const std::string id = csvField(site.name);
   // The location's X and Y, at the start of each row.
-  thread_local std::string where, line;
+  thread_local std::string where;
   where.clear();
   appendShortest(where, column.at.x, decimals_);
   where += ',';
   appendShortest(where, column.at.y, decimals_);
   where += ',';
-  line.clear();
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
@@ -241,14 +262,7 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
       line += ',';
       appendShortestOr(line, site.distance, decimals_);
     }
-    if (choice_.all()) {
-      line += '\n';
-    } else {
-      thread_local std::string row;
-      row.assign(line, rowStart, std::string::npos);
-      line.resize(rowStart);
-      choice_.append(row, line);
-    }
+    line += '\n';
   }
   out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }

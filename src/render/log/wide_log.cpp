@@ -7,6 +7,7 @@
 
 #include "core/text_format.h"
 #include "render/log/csv_columns.h"
+#include "render/log/location_cells.h"
 #include "render/log/record_text.h"
 
 namespace borehole {
@@ -87,36 +88,6 @@ private:
   std::vector<std::size_t> widths_;
 };
 
-// The rows of one location's long CSV record, each cut into its fields, a
-// quoted field whole and unquoted.
-void cutRecord(std::string_view text, std::vector<std::vector<std::string>>& rows) {
-  rows.clear();
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',' || c == '\n') {
-      fields.push_back(std::move(field));
-      field.clear();
-      if (c == '\n') rows.push_back(std::move(fields)), fields.clear();
-    } else {
-      field += c;
-    }
-  }
-}
-
 // Where each field of a location's wide row lies in the long record:
 // fields of the location, then those of each slice.
 struct WideField {
@@ -124,8 +95,6 @@ struct WideField {
   bool perSlice;
   Kind kind;
 };
-
-constexpr std::size_t kId = 14;
 
 WideField wideField(std::size_t i) {
   const std::vector<std::string> names = locationFields(true);
@@ -138,17 +107,16 @@ class WideWriter : public LogWriter {
 public:
   WideWriter(LogFormat format, std::ostream& out, const Project& project,
              const LogSettings& settings)
-      : LogWriter(out), project_(project) {
-    LogSettings whole = settings;
-    whole.columns.clear();
-    whole.wide = false;
-    long_ = makeLogWriter(LogFormat::csv, none_, project, whole);
+      : LogWriter(out),
+        project_(project),
+        sense_(settings.sense),
+        cells_(project, settings.sense, settings.datum, settings.decimals) {
     const bool section = !settings.along.empty();
     const std::vector<std::string> names = locationFields(section);
     std::vector<std::size_t> chosen = settings.columns;
     if (chosen.empty()) {
       chosen = {0, 1};
-      if (settings.named) chosen.push_back(kId);
+      if (settings.named) chosen.push_back(field::id);
       if (section) chosen.push_back(16);
       chosen.push_back(7);
     }
@@ -179,27 +147,20 @@ public:
                                        std::move(fieldNames), settings.decimals);
   }
 
-  void begin(std::size_t count) override {
-    long_->begin(count);
-    out_ << rows_->begin();
-  }
+  void begin(std::size_t) override { out_ << rows_->begin(); }
   void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
               std::ostream& out) const override {
-    thread_local std::ostringstream text;
-    thread_local std::vector<std::vector<std::string>> rows;
+    thread_local std::vector<SliceReading> readings;
+    thread_local LocationCells::Record record;
     thread_local std::vector<std::string> cells;
     thread_local std::string line;
-    text.str("");
-    long_->record(index, site, column, text);
-    cutRecord(text.str(), rows);
-    cells.clear();
+    readingsOf(column, sense_, readings);
+    cells_.take(record, column, site, readings);
+    cells.resize(fields_.size());
     for (std::size_t c = 0; c < fields_.size(); ++c) {
-      const WideField& f = fields_[c];
-      const std::size_t row = c < locationFields_ ? 0 : slices_[c - locationFields_];
-      const std::vector<std::string>& fields = rows[row];
-      cells.push_back(f.longField == kId ? std::string(site.name)
-                      : f.longField < fields.size() ? fields[f.longField]
-                                                    : std::string());
+      const std::size_t k = c < locationFields_ ? 0 : slices_[c - locationFields_];
+      cells[c].clear();
+      cells_.append(cells[c], record, fields_[c].longField, k, false);
     }
     line.clear();
     rows_->row(index, cells, line);
@@ -209,8 +170,8 @@ public:
 
 private:
   const Project& project_;
-  std::ostream none_{nullptr};
-  std::unique_ptr<LogWriter> long_;  // the whole record, as the CSV writes it
+  const ValueSense sense_;
+  const LocationCells cells_;        // each cell's text, as the CSV writes it unquoted
   std::vector<WideField> fields_;    // the location's, then each slice's
   std::vector<std::size_t> slices_;  // the slice of each of the slices' fields
   std::size_t locationFields_ = 0;
