@@ -72,6 +72,71 @@ TEST(WideLayout, GivesARowPerLocationWithARepeatedNameNumberedAndBlanksEmpty) {
             "]\n");
 }
 
+// The CSV rows of out after its heading, each cut into its fields (a
+// quoted field kept as written).
+std::vector<std::vector<std::string>> csvRows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    rows.emplace_back();
+    std::string field;
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) {
+        rows.back().push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    rows.back().push_back(field);
+  }
+  return rows;
+}
+
+// A field chosen alone is made apart from the whole record: each must be
+// the whole record's field, on a read, a blank and an outside location,
+// named with a comma, in a section and at a datum.
+TEST(ChosenColumns, EachFieldIsTheWholeRecordsField) {
+  Project project = topTopBase();
+  project.slices[2].name = "Base, \"lower\"";
+  const std::vector<LocationColumn> columns = threeLocations();
+  const std::vector<std::string> names = {"W, 1", "", "far"};
+  auto run = [&](LogSettings settings) {
+    settings.along = {{0, 0}, {1, 1}};
+    settings.datum = 90;
+    std::ostringstream out;
+    const auto writer = makeLogWriter(LogFormat::csv, out, project, settings);
+    writer->begin(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      writer->write({names[i], 12.5 * static_cast<double>(i)}, columns[i]);
+    }
+    writer->end();
+    return csvRows(out.str());
+  };
+  for (const std::optional<int> decimals : {std::optional<int>(), std::optional<int>(1)}) {
+    LogSettings whole;
+    whole.decimals = decimals;
+    const auto all = run(whole);
+    ASSERT_EQ(all.size(), 9u);
+    const std::vector<std::string> fields = locationFields(true);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      SCOPED_TRACE(fields[f]);
+      LogSettings one = whole;
+      one.columns = {f};
+      const auto chosen = run(one);
+      ASSERT_EQ(chosen.size(), all.size());
+      for (std::size_t r = 0; r < all.size(); ++r) {
+        ASSERT_EQ(chosen[r].size(), 1u);
+        EXPECT_EQ(chosen[r][0], all[r][f]) << "row " << r;
+      }
+    }
+  }
+}
+
 // A pick of slice 0 (elevation -tvdss), its MD and whether it goes down.
 WellRecord pickAt(double md, double tvdss, bool down, int slice = 0) {
   WellRecord r;
