@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/huge_pages.h"
+
 namespace borehole {
 
 // One location of a run. Kept small, as a run may hold millions: its name
@@ -55,7 +57,7 @@ private:
     std::size_t first;  // its first site
     std::string label;
   };
-  std::vector<Site> sites_;
+  std::vector<Site, HugePageAllocator<Site>> sites_;
   std::string names_;
   std::vector<Origin> origins_;
 };
