@@ -40,6 +40,7 @@
 #include "sites/location_list.h"
 #include "sites/locations.h"
 
+#include "log_tops.h"
 #include "log_wells.h"
 #include "render/log/csv_columns.h"
 #include "render/log/wide_log.h"
@@ -91,6 +92,9 @@ struct Options {
   std::string layout = "long";
   PickChoice pick = PickChoice::first;
   std::optional<ValueSense> values;  // --values; the run's sense is in settings.sense
+  // Observed tops against the wells' picks: their table, and the summary.
+  std::string topsPath;
+  bool summary = false;
 };
 
 void report(const std::string& message) {
@@ -261,6 +265,18 @@ void addOptions(CLI::App& app, Options& options) {
                  "write to FILE, replacing it only once all is written; - (the "
                  "default) is standard output")
       ->type_name("FILE");
+  auto* tops = app.add_option("--tops", options.topsPath,
+                              "--wells: observed tops, a CSV table with columns well, surface "
+                              "(or horizon, top, formation, name) and md, tvdss (z for an "
+                              "elevation, tvd below the well's datum) or both: each top's "
+                              "difference from the model's pick of its slice; - reads "
+                              "standard input")
+                   ->type_name("FILE")
+                   ->needs(wells);
+  app.add_flag("--summary", options.summary,
+               "--tops --format csv: the summary per slice and over all, a second table "
+               "after the records and a blank line (table and json always hold it)")
+      ->needs(tops);
   app.add_flag("--allow-network", options.allowNetwork,
                "let grid paths name GDAL's network file systems (/vsicurl/, /vsis3/, "
                "...), for grids kept on web or object storage; without it only local "
@@ -327,7 +343,31 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
 }
 
 
+// --tops: what it cannot go with. Returns 2 for a usage error.
+std::optional<int> checkTops(const CLI::App& app, const Options& options) {
+  if (options.topsPath.empty()) return std::nullopt;
+  const char* with = app["--columns"]->count() > 0 ? "--columns"
+                     : options.layout == "wide"   ? "--layout wide"
+                                                  : nullptr;
+  if (with != nullptr) {
+    report(std::string("--tops writes a record per observed top: give it without ") + with);
+    return 2;
+  }
+  if (options.summary && options.format == LogFormat::svg) {
+    report("--summary: svg marks the tops on the wells' pictures; give --summary with "
+           "--format csv");
+    return 2;
+  }
+  if (options.topsPath == "-" &&
+      std::count(options.wells.begin(), options.wells.end(), "-") > 0) {
+    report("--tops: - (standard input) is a well file already; it can be read once");
+    return 2;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> checkArguments(const CLI::App& app, Options& options) {
+  if (const auto status = checkTops(app, options)) return status;
   if (options.settings.decimals && options.format == LogFormat::svg) {
     report("--decimals: svg labels its pictures as the window does; give --decimals "
            "with --format table, csv or json");
@@ -575,6 +615,9 @@ int run(Options& options) {
                         options.settings.width, options.settings.height,
                         options.settings.columns, options.settings.wide, options.pick,
                         options.settings.decimals};
+    if (!options.topsPath.empty()) {
+      return runTops({wells, options.topsPath, options.summary}, project, *output, report);
+    }
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {

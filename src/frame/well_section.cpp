@@ -38,6 +38,26 @@ std::vector<SectionSample> wellSamples(const WellPath& well, long long count) {
   return evenSamples(line, count);
 }
 
+WellPlacement::WellPlacement(const SectionFrame& section, const WellPath& well, ValueSense sense)
+    : section_(section), well_(well), sense_(sense), vertical_(!leavesItsHead(well)), alongAt_{0} {
+  for (std::size_t i = 1; i < well.stations.size(); ++i) {
+    const Station &a = well.stations[i - 1], &b = well.stations[i];
+    alongAt_.push_back(alongAt_.back() + std::hypot(b.x - a.x, b.y - a.y));
+  }
+}
+
+Point WellPlacement::at(std::size_t segment, double md) const {
+  const PathPoint at = well_.onSegment(segment, md);
+  const Station& from = well_.stations[segment];
+  const double d = vertical_ ? kVerticalHalfWidth
+                             : alongAt_[segment] + std::hypot(at.x - from.x, at.y - from.y);
+  return {distanceX(section_, d), tvdssY(at.tvdss)};
+}
+
+double WellPlacement::tvdssY(double tvdss) const {
+  return valueY(section_, sense_ == ValueSense::depth ? tvdss : -tvdss);
+}
+
 WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
                                    const std::vector<WellRecord>& records,
                                    const Borehole& borehole,
@@ -56,21 +76,9 @@ WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
   // picture.
   s.vertices.clear();
 
-  // The length along the line of a point of the path: a vertical well
-  // stands at the line's middle; else each station at its vertex, a point
-  // between two stations at its distance from the upper one.
-  const bool vertical = !leavesItsHead(well);
-  std::vector<double> alongAt{0};
-  for (std::size_t i = 1; i < well.stations.size(); ++i) {
-    const Station &a = well.stations[i - 1], &b = well.stations[i];
-    alongAt.push_back(alongAt.back() + std::hypot(b.x - a.x, b.y - a.y));
-  }
-  const auto pointOf = [&](std::size_t segment, double md) {
-    const PathPoint at = well.onSegment(segment, md);
-    const Station& from = well.stations[segment];
-    const double d = vertical ? kVerticalHalfWidth
-                              : alongAt[segment] + std::hypot(at.x - from.x, at.y - from.y);
-    return Point{distanceX(s, d), valueY(s, sense == ValueSense::depth ? at.tvdss : at.elevation())};
+  const WellPlacement placement(s, well, sense);
+  const auto pointOf = [&placement](std::size_t segment, double md) {
+    return placement.at(segment, md);
   };
   // Points closer than a quarter pixel to the one kept before them draw
   // nothing new: a well of a million stations keeps a few per pixel.

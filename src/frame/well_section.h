@@ -46,6 +46,27 @@ std::vector<SectionSample> wellSamples(const WellPath& well, long long count = 2
 // the grids' sense (elevation, or TVDSS for depths); and a mark at every
 // pick of records (ok) with "NAME MD" beside it. Points beyond the value
 // axis stay where they fall: a picture clips them to its plot.
+// Where the points of well's path fall in its picture (section, as
+// layoutWellSection lays it out for well): each station at its vertex of
+// wellLine, a point between two at its distance from the upper one (a well
+// that never leaves its head at the line's middle), at its value in the
+// grids' sense (elevation, or TVDSS for depths). Keeps a reference to both.
+class WellPlacement {
+public:
+  WellPlacement(const SectionFrame& section, const WellPath& well, ValueSense sense);
+  // The point at md on segment i of the path, md clamped to it.
+  Point at(std::size_t segment, double md) const;
+  // The height in the picture of a TVDSS.
+  double tvdssY(double tvdss) const;
+
+private:
+  const SectionFrame& section_;
+  const WellPath& well_;
+  ValueSense sense_;
+  bool vertical_;
+  std::vector<double> alongAt_;  // each station's distance along the line
+};
+
 WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
                                    const std::vector<WellRecord>& records,
                                    const Borehole& borehole,

@@ -15,7 +15,8 @@ WellSvgWriter::WellSvgWriter(std::ostream& out, std::size_t count, int width, in
   out_ << "<title>wells</title>\n";
 }
 
-void WellSvgWriter::add(const WellSectionFrame& frame) {
+void WellSvgWriter::add(const WellSectionFrame& frame,
+                        const std::function<void(std::ostream&)>& overlay) {
   const std::string id = "plot" + std::to_string(done_);
   const PlotArea& p = frame.section.plot;
   out_ << "<g transform=\"translate(0," << static_cast<long long>(height_) * static_cast<long long>(done_)
@@ -37,7 +38,9 @@ void WellSvgWriter::add(const WellSectionFrame& frame) {
          << pixelNumber(pick.at.y) << "\" r=\"4\" fill=\"#ffffff\" stroke=\"#000000\"/>\n";
     writeSectionText(out_, pick.label, "pick-label");
   }
-  out_ << "</g>\n</g>\n";
+  out_ << "</g>\n";
+  if (overlay) overlay(out_);
+  out_ << "</g>\n";
 }
 
 void WellSvgWriter::close() { out_ << "</svg>\n"; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 
 #include "frame/well_section.h"
@@ -18,7 +19,9 @@ namespace borehole {
 class WellSvgWriter {
 public:
   WellSvgWriter(std::ostream& out, std::size_t count, int width, int height);
-  void add(const WellSectionFrame& frame);
+  // overlay, when given, writes more of the well's picture over its marks.
+  void add(const WellSectionFrame& frame,
+           const std::function<void(std::ostream&)>& overlay = nullptr);
   void close();
 
 private:
