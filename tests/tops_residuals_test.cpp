@@ -21,7 +21,9 @@ void expectNear(const std::optional<double>& actual, const std::optional<double>
                 const char* what) {
   SCOPED_TRACE(what);
   ASSERT_EQ(actual.has_value(), expected.has_value());
-  if (expected) EXPECT_NEAR(*actual, *expected, 1e-9);
+  if (expected) {
+    EXPECT_NEAR(*actual, *expected, 1e-9);
+  }
 }
 
 Project twoSlices(const std::string& top = "Top", const std::string& base = "Base") {
