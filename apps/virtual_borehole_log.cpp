@@ -45,6 +45,9 @@
 #include "render/log/csv_columns.h"
 #include "render/log/wide_log.h"
 #include "progress_line.h"
+#include "log_ensemble.h"
+#include "project/realisations.h"
+#include "core/ordered_blocks.h"
 
 namespace {
 
@@ -95,6 +98,11 @@ struct Options {
   // Observed tops against the wells' picks: their table, and the summary.
   std::string topsPath;
   bool summary = false;
+  // An ensemble: --realisations as written, its numbers, and how it runs.
+  std::string realisationList;
+  std::vector<int> realisations;
+  bool skipBad = false;
+  bool perRealisation = false;
 };
 
 void report(const std::string& message) {
@@ -283,6 +291,85 @@ void addOptions(CLI::App& app, Options& options) {
                "files are read, and GDAL makes no request");
 }
 
+// An ensemble's options: the realisations of the grid paths' {r}.
+void addEnsembleOptions(CLI::App& app, Options& options) {
+  auto* list = app.add_option("--realisations", options.realisationList,
+                              "an ensemble: the realisations whose numbers replace {r} in the "
+                              "project's grid paths (0-99, 0,3,7-9); prints each record's "
+                              "spread over them: n, mean, std, min, p10, p50, p90 and max "
+                              "(with --wells: p_penetrated, the first down pick's MD and TVDSS, "
+                              "p_inverted); svg, with --along or --wells: each surface's "
+                              "P10-P90 band and its P50")
+                   ->type_name("LIST");
+  app.add_flag("--skip-bad", options.skipBad,
+               "--realisations: warn of a realisation whose grids cannot be read, and go on "
+               "without it (else the run stops there)")
+      ->needs(list);
+  app.add_flag("--per-realisation", options.perRealisation,
+               "--realisations: print each realisation's plain records, each with its "
+               "realisation, in place of the spreads")
+      ->needs(list);
+}
+
+// --realisations and what goes with it. Returns 2 for a usage error.
+std::optional<int> checkEnsemble(const CLI::App& app, Options& options) {
+  if (app["--realisations"]->count() == 0) return std::nullopt;
+  try {
+    options.realisations = parseRealisations(options.realisationList);
+  } catch (const InputError& e) {
+    report("--realisations: " + e.message());
+    return 2;
+  }
+  if (options.perRealisation) {
+    if (options.format != LogFormat::svg) return std::nullopt;
+    report("--per-realisation prints records: give it with --format table, csv or json");
+    return 2;
+  }
+  for (const char* option : {"--columns", "--layout", "--pick"}) {
+    if (app[option]->count() == 0) continue;
+    report(std::string(option) + " shapes plain records: with --realisations, give it with "
+                                 "--per-realisation");
+    return 2;
+  }
+  if (options.format == LogFormat::svg && options.along.empty() && options.wells.empty()) {
+    report("--realisations: svg draws the bands along a line: give --along or --wells");
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// The run over an ensemble, once the project is read.
+int runEnsembleOf(const Options& options, const Project& project, const SiteList& sites,
+                  OutputFile& output) {
+  // No realisation's grid may be the output.
+  for (const int r : options.realisations) {
+    for (int k = 0; k < project.sliceCount(); ++k) {
+      const std::string path = realisationPath(project.slice(k).gridPath, r);
+      if (output.replaces(path)) {
+        throw InputError(options.outputPath, 0, "cannot write: it is the grid of " +
+                                                    sliceName(project, k) + " in realisation " +
+                                                    std::to_string(r) + " of the run");
+      }
+    }
+  }
+  EnsembleRun ensemble;
+  ensemble.realisations = options.realisations;
+  ensemble.skipBad = options.skipBad;
+  ensemble.perRealisation = options.perRealisation;
+  ensemble.format = options.format;
+  ensemble.method = options.method;
+  ensemble.settings = options.settings;
+  ensemble.allowNetwork = options.allowNetwork;
+  ensemble.threads = recordThreads();
+  ensemble.sites = &sites;
+  ensemble.line = options.line;
+  ensemble.samples = options.samples;
+  ensemble.wellFiles = options.wells;
+  ensemble.headsFile = options.headsPath;
+  ensemble.pick = options.pick;
+  return runEnsemble(ensemble, project, output, report);
+}
+
 // Runs an option's parse and says a refusal in the option's name: the
 // status 2 of a usage error, or none when it went through.
 std::optional<int> asOption(const char* option, const std::function<void()>& parse) {
@@ -426,6 +513,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
   const std::string version = std::string(kProgram) + " " + BOREHOLE_VERSION;
   app.set_version_flag("--version", version, "print the version and exit");
   addOptions(app, options);
+  addEnsembleOptions(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -437,7 +525,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     std::cerr << "run '" << kProgram << " --help' for the usage\n";
     return 2;
   }
-  return checkArguments(app, options);
+  if (const auto status = checkArguments(app, options)) return status;
+  return checkEnsemble(app, options);
 }
 
 // The locations of the run in order: every --at, then the list.
@@ -608,6 +697,14 @@ int run(Options& options) {
   options.settings.sense = senseOf(project, options.values);
   refuseInputsAsOutput(*output, options, &project);
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
+  if (!options.realisations.empty()) {
+    if (options.wells.empty() && options.along.empty() && options.at.empty() &&
+        options.locationsPath.empty()) {
+      sites.beginOrigin(options.projectPath);
+      sites.add(project.location.x, project.location.y, {}, 0);
+    }
+    return runEnsembleOf(options, project, sites, *output);
+  }
   if (!options.along.empty()) return runSection(options, project, *output);
   if (!options.wells.empty()) {
     const WellRun wells{options.wells,          options.headsPath,         options.format,

@@ -1,10 +1,11 @@
-// make_reservoir_grid FORMAT COLUMNS ROWS PATH: writes one benchmark grid of
+// make_reservoir_grid FORMAT COLUMNS ROWS PATH [SHIFT]: writes one benchmark grid of
 // COLUMNS x ROWS nodes over 0...10000 x 0...8000 in a reservoir format,
 // FORMAT irap (IRAP binary, a row a record), irap-values (IRAP binary, one
 // value a record, as some writers give it), zmap (ZMAP+, five values a
 // line, with the comment lines modelling packages write) or zmap-plain (the
 // same without comment lines, as GDAL's ZMAP+ driver reads it), holding
-// depths of a smooth surface.
+// depths of a smooth surface, each SHIFT deeper when given (the surfaces of
+// a stack, the realisations of an ensemble).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +18,10 @@ namespace {
 
 constexpr double kWidth = 10000, kHeight = 8000;
 
+double shift = 0;
+
 double depthAt(double x, double y) {
-  return 1500 + 0.01 * x + 0.02 * y + 25 * std::sin(x / 700) * std::cos(y / 900);
+  return shift + 1500 + 0.01 * x + 0.02 * y + 25 * std::sin(x / 700) * std::cos(y / 900);
 }
 
 void putInt(std::FILE* out, int32_t v) {
@@ -82,12 +85,13 @@ void writeZmap(std::FILE* out, int cols, int rows, bool comments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fputs("usage: make_reservoir_grid irap|irap-values|zmap|zmap-plain COLUMNS ROWS PATH\n", stderr);
+  if (argc != 5 && argc != 6) {
+    std::fputs("usage: make_reservoir_grid irap|irap-values|zmap|zmap-plain COLUMNS ROWS PATH [SHIFT]\n", stderr);
     return 2;
   }
   const std::string format = argv[1];
   const int cols = std::atoi(argv[2]), rows = std::atoi(argv[3]);
+  if (argc == 6) shift = std::atof(argv[5]);
   const bool irap = format == "irap" || format == "irap-values";
   if ((!irap && format != "zmap" && format != "zmap-plain") || cols < 2 || rows < 2) {
     std::fputs("make_reservoir_grid: FORMAT is irap, irap-values, zmap or zmap-plain, and a grid "
