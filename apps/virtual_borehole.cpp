@@ -162,7 +162,7 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
     if (readings[i].status == SliceStatus::blank) {
       report("warning: ", sliceName(project, k) + " (" + project.slice(k).gridPath +
                               ") is blanked at the location; its value " + messageNumber(z) +
-                              " is drawn as it is");
+                              " is drawn as a gap");
     }
     if (readings[i].status == SliceStatus::crossing) {
       report("warning: ", sliceName(project, k + 1) + " (" +
@@ -188,10 +188,11 @@ std::optional<std::vector<double>> columnForMove(const Project& project, bool ne
                                                  ValueSense sense, Location at) {
   try {
     const LocationColumn column = readColumn(project, at, network, held).column;
+    const std::vector<double> values = drawnValues(column);
     // Refused here, as at the start, not in the display callback.
-    layoutFrame(project, at, column.zValues(), sense);
+    layoutFrame(project, values, sense);
     warnOfThePicture(project, column, sense);
-    return column.zValues();
+    return values;
   } catch (const InputError& e) {
     report("", std::string(e.what()) + "; the column stays where it was");
     return std::nullopt;
@@ -273,7 +274,7 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
     auto held = std::make_shared<HeldGrids>();
     const WindowColumn start = readColumn(project, project.location, arguments.network, held);
     const ValueSense sense = senseOf(project, arguments.sense);
-    fillBoreholeState(project, start.column.zValues(), sense);
+    fillBoreholeState(project, drawnValues(start.column), sense);
     warnOfThePicture(project, start.column, sense);
     std::optional<Map> map;
     if (arguments.map) map = readMap(project, arguments.network, held);
