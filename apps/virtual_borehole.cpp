@@ -1,5 +1,5 @@
 // virtual-borehole [--allow-network] [--map] [--values elevation|depth]
-// [--wells FILE...] PROJECT_FILE: reads the project and its grids and shows
+// [--wells FILE... [--heads FILE]] PROJECT_FILE: reads the project and its grids and shows
 // the column at the project's location in a window, and with --map slice
 // 0's surface in a second window, where a click moves the location.
 #include <GL/glut.h>
@@ -39,8 +39,8 @@ namespace {
 using namespace borehole;
 
 const char kUsage[] =
-    "usage: virtual-borehole [--allow-network] [--map] [--values elevation|depth]\n"
-    "                        [--wells FILE...] PROJECT_FILE\n"
+    "usage: virtual-borehole [--allow-network] [--map] [--values elevation|depth] PROJECT_FILE\n"
+    "       virtual-borehole --map --wells FILE... [--heads FILE] [OPTION...] PROJECT_FILE\n"
     "\n"
     "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
     "location: the project file lists the slices (a grid, a name and a colour\n"
@@ -62,6 +62,8 @@ const char kUsage[] =
     "  --wells FILE...  with --map: draw each well of the well files on the map,\n"
     "                   its name at its head and a dot at each pick of the\n"
     "                   first slice, where a click reads the column\n"
+    "  --heads FILE     with --wells: the heads of the wells of survey tables\n"
+    "                   (columns well, x, y, kb)\n"
     "  --values WORD    elevation: the grids hold values that grow upward;\n"
     "                   depth: they hold depths that grow downward, and the\n"
     "                   column is drawn down from the first slice, each\n"
@@ -81,6 +83,7 @@ struct Arguments {
   bool map = false;
   std::optional<ValueSense> sense;  // --values; else the project's (senseOf)
   std::vector<std::string> wells;   // --wells
+  std::string heads;                // --heads: of the wells of survey tables
 };
 
 // The files after --wells at i, up to the next option: the last of them is
@@ -111,6 +114,12 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       arguments.map = true;
       continue;
     }
+    if (arg == "--heads") {
+      // Its file missing, no project is left either: the usage says so.
+      if (++i == argc) break;
+      arguments.heads = argv[i];
+      continue;
+    }
     if (arg == "--wells") {
       const std::size_t had = arguments.wells.size();
       takeWells(argc, argv, i, arguments.wells);
@@ -139,6 +148,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       return std::nullopt;
     }
     arguments.sense = *sense;
+  }
+  if (!arguments.heads.empty() && arguments.wells.empty()) {
+    report("", "--heads gives the heads of the wells of survey tables: give --wells too");
+    std::fputs(kUsage, stderr);
+    return std::nullopt;
   }
   if (!arguments.wells.empty() && !arguments.map) {
     report("", "--wells draws the wells on the map: give --map too");
@@ -245,12 +259,14 @@ struct Map {
 
 // The wells of files on the map: each one's trace and its picks of slice
 // 0, read by the window's rule, the cell rule.
-std::vector<MapWell> readMapWells(const Project& project, const std::vector<std::string>& files,
+std::vector<MapWell> readMapWells(const Project& project, const Arguments& arguments,
                                   ValueSense sense, ReadBuffers& buffers) {
-  if (files.empty()) return {};
+  if (arguments.wells.empty()) return {};
+  std::optional<WellHeads> heads;
+  if (!arguments.heads.empty()) heads = readHeadFile(arguments.heads.c_str(), arguments.heads);
   std::vector<WellPath> wells;
-  for (const std::string& file : files) {
-    std::vector<WellPath> read = readWellFile(file.c_str(), file);
+  for (const std::string& file : arguments.wells) {
+    std::vector<WellPath> read = readWellFile(file.c_str(), file, heads ? &*heads : nullptr);
     wells.insert(wells.end(), std::make_move_iterator(read.begin()),
                  std::make_move_iterator(read.end()));
   }
@@ -278,7 +294,7 @@ Map readMap(const Project& project, const Arguments& arguments, std::shared_ptr<
   MapContent content;
   content.sliceName = project.slice(0).name;
   content.sense = senseOf(project, arguments.sense);
-  content.wells = readMapWells(project, arguments.wells, content.sense, buffers);
+  content.wells = readMapWells(project, arguments, content.sense, buffers);
   MapPicture picture = layoutMap(pixels, surface, content);
   return {std::move(pixels), std::move(picture)};
 }

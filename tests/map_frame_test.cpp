@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "frame/map_wells.h"
 #include "model/column.h"
 #include "support/lattice_of.h"
 #include "support/lattice_writer.h"
 #include "support/temp_file.h"
 
 namespace borehole {
+
+bool operator==(const Location& a, const Location& b) { return a.x == b.x && a.y == b.y; }
+void PrintTo(const Location& at, std::ostream* out) { *out << "(" << at.x << ", " << at.y << ")"; }
 
 // For gtest's messages; found beside the type.
 void PrintTo(const MapColour& c, std::ostream* out) {
@@ -404,6 +408,67 @@ TEST(MapFrame, AClickNearAPickTakesThePick) {
     EXPECT_DOUBLE_EQ(click.at.y, c.atY);
     EXPECT_TRUE(click.inside);
   }
+}
+
+// On the 4 x 3 grid's square window (0.625 units a pixel, (150, 100) at
+// pixel (250, 250)): a well from (125, 75), under pixel (210, 290), to
+// (200, 75), under (330, 290), its pick at (150, 75), under (250, 290).
+TEST(MapFrame, AWellIsATraceNamedAtItsHeadWithADotAtEachPick) {
+  MapContent content;
+  content.wells.push_back({"W1", {{125, 75}, {200, 75}}, {{150, 75}}});
+  const MapPicture picture =
+      layoutMap(mapPixels(fourByThree(), kSquare), fourByThreeSurface(), content);
+  auto at = [&picture](int x, int y) {
+    return picture.pixels[static_cast<std::size_t>(y * 500 + x)];
+  };
+  const MapColour black{0, 0, 0};
+  EXPECT_EQ(at(210, 290), black);
+  EXPECT_EQ(at(300, 290), black);
+  EXPECT_EQ(at(330, 290), black);
+  EXPECT_FALSE(at(331, 290) == black);
+  EXPECT_FALSE(at(300, 289) == black);
+  // The dot: white 5 pixels square on black 7.
+  EXPECT_EQ(at(248, 288), kMapInk);
+  EXPECT_EQ(at(252, 292), kMapInk);
+  EXPECT_EQ(at(247, 287), black);
+  EXPECT_EQ(at(253, 293), black);
+  EXPECT_FALSE(at(254, 287) == black);
+  EXPECT_TRUE(std::any_of(picture.labels.begin(), picture.labels.end(), [](const MapLabel& l) {
+    return l.text == "W1" && l.x == 216 && l.y == 286;
+  }));
+  EXPECT_EQ(picture.picks, (std::vector<Location>{{150, 75}}));
+}
+
+TEST(MapFrame, AWellsMapTraceFollowsItsStationsAndKeepsSlice0sPicks) {
+  WellPath well;
+  well.name = "R6";
+  for (const double md : {0.0, 100.0, 200.0}) {
+    Station s;
+    s.md = md;
+    s.x = 1000 + md;
+    s.y = 2000;
+    s.tvdss = 0;
+    // Horizontal, heading east: a survey's arcs are straight too.
+    s.inclination = 90;
+    s.azimuth = 90;
+    well.stations.push_back(s);
+  }
+  WellRecord pick0, pick1, outside0;
+  pick0.x = 1050;
+  pick0.y = 2000;
+  pick1.slice = 1;
+  pick1.x = 1150;
+  outside0.status = WellStatus::outside;
+  const MapWell shown = mapWell(well, {pick0, pick1, outside0});
+  EXPECT_EQ(shown.name, "R6");
+  EXPECT_EQ(shown.trace, (std::vector<Location>{{1000, 2000}, {1100, 2000}, {1200, 2000}}));
+  EXPECT_EQ(shown.picks, (std::vector<Location>{{1050, 2000}}));
+  // A survey's arcs: kArcPoints - 1 points within each segment, on the path.
+  well.arcs = true;
+  const MapWell curved = mapWell(well, {});
+  ASSERT_EQ(curved.trace.size(), 3u + 2u * (kArcPoints - 1));
+  EXPECT_NEAR(curved.trace[1].x, 1000 + 100.0 / kArcPoints, 1e-6);
+  EXPECT_EQ(curved.trace.back().x, 1200);
 }
 
 // A project of one slice, the grid at path: as virtual-borehole-log reads

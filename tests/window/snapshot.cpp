@@ -1,10 +1,13 @@
-// window_snapshot [--map] VIEWER PROJECT OUT.ppm: opens the viewer on a
-// screenless X server and writes its window as the window test sees it;
-// with --map, the column window and the map window side by side, as they
-// stand on the screen, on white.
+// window_snapshot [--map] VIEWER PROJECT OUT.ppm [-- OPTION...]: opens the
+// viewer on a screenless X server and writes its window as the window test
+// sees it; with --map, the column window and the map window side by side,
+// as they stand on the screen, on white. The options after -- go to the
+// viewer before PROJECT (--values depth, --wells FILE...).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "x_session.h"
 
@@ -74,20 +77,27 @@ Image sideBySide(const Image& left, const Image& right, int gap) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool map = argc == 5 && std::strcmp(argv[1], "--map") == 0;
-  if (argc != 4 && !map) {
-    std::fputs("usage: window_snapshot [--map] VIEWER PROJECT OUT.ppm\n", stderr);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> options;
+  const auto dashes = std::find(args.begin(), args.end(), "--");
+  if (dashes != args.end()) {
+    options.assign(dashes + 1, args.end());
+    args.erase(dashes, args.end());
+  }
+  const bool map = args.size() == 4 && args[0] == "--map";
+  if (args.size() != 3 && !map) {
+    std::fputs("usage: window_snapshot [--map] VIEWER PROJECT OUT.ppm [-- OPTION...]\n", stderr);
     return 2;
   }
-  char** args = argv + (map ? 2 : 1);
-  XSession x;
-  if (!map) {
-    x.launch(args[0], {args[1]});
-    const Image image = drawnWindow(x, "Virtual Borehole");
-    return image.width > 0 && image.savePpm(args[2]) ? 0 : 1;
+  if (map) {
+    args.erase(args.begin());
+    options.insert(options.begin(), "--map");
   }
-  x.launch(args[0], {"--map", args[1]});
+  options.push_back(args[1]);
+  XSession x;
+  x.launch(args[0], options);
   const Image column = drawnWindow(x, "Virtual Borehole");
+  if (!map) return column.width > 0 && column.savePpm(args[2]) ? 0 : 1;
   const Image surface = drawnWindow(x, titleStartingWith(x, "Virtual Borehole map: "));
   if (column.width == 0 || surface.width == 0) return 1;
   // The map window stands 20 pixels right of the column window.
