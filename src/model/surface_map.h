@@ -34,8 +34,9 @@ using SurfaceNodesFor = std::function<std::vector<int32_t>(const GridLattice& la
 
 // Reads slice 0's grid of project once, every node of it for the extremes,
 // keeping the nodes nodesFor gives for its lattice. For that one pass the
-// reading holds every node for a moment (about 37 bytes a node). A value that is not finite is taken as blank, and a field that
-// holds no number reads 0, unsaid: the map only shows them. Throws
+// reading holds every node for a moment (about 42 bytes a node). A value
+// that is not finite is taken as blank, and a field that holds no number
+// reads 0, unsaid: the map only shows them. Throws
 // InputError, naming the grid and the slice, for a grid that cannot be
 // opened or read, that no reader takes, or whose lattice cannot locate
 // anything.
