@@ -1,11 +1,12 @@
 // virtual-borehole [--allow-network] [--map] [--values elevation|depth]
-// PROJECT_FILE: reads the project and its grids and shows the column at the
-// project's location in a window, and with --map slice 0's surface in a
-// second window, where a click moves the location.
+// [--wells FILE... [--heads FILE]] PROJECT_FILE: reads the project and its grids and shows
+// the column at the project's location in a window, and with --map slice
+// 0's surface in a second window, where a click moves the location.
 #include <GL/glut.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,17 @@
 #include "core/value_sense.h"
 #include "frame/frame.h"
 #include "frame/map_frame.h"
+#include "frame/map_wells.h"
 #include "grid/held_grids.h"
 #include "grid/read_buffers.h"
 #include "model/column.h"
 #include "model/slice_reading.h"
 #include "model/surface_map.h"
+#include "model/well_picks.h"
 #include "project/project.h"
 #include "render/gl/borehole_gl.h"
 #include "render/gl/map_gl.h"
+#include "sites/well_path.h"
 
 #include "progress_line.h"
 
@@ -36,12 +40,14 @@ using namespace borehole;
 
 const char kUsage[] =
     "usage: virtual-borehole [--allow-network] [--map] [--values elevation|depth] PROJECT_FILE\n"
+    "       virtual-borehole --map --wells FILE... [--heads FILE] [OPTION...] PROJECT_FILE\n"
     "\n"
     "Shows, in a window, the column of a stack of gridded surfaces at one map\n"
     "location: the project file lists the slices (a grid, a name and a colour\n"
     "each), then location X, location Y and the vertical scale. The arrow keys\n"
-    "move the location by one node of the first slice's grid, PageUp and\n"
-    "PageDown halve and double the vertical scale; q, Escape or closing a\n"
+    "move the location north, south, east and west by the first slice's node\n"
+    "spacing (Shift: ten nodes), PageUp and PageDown halve and double the\n"
+    "vertical scale; q, Escape or closing a\n"
     "window ends the program. Options after PROJECT_FILE go to the window\n"
     "toolkit (-display, -geometry, ...).\n"
     "\n"
@@ -53,6 +59,11 @@ const char kUsage[] =
     "                   window of its own, the location marked with a cross;\n"
     "                   a left click there moves the location to the point\n"
     "                   under the pointer\n"
+    "  --wells FILE...  with --map: draw each well of the well files on the map,\n"
+    "                   its name at its head and a dot at each pick of the\n"
+    "                   first slice, where a click reads the column\n"
+    "  --heads FILE     with --wells: the heads of the wells of survey tables\n"
+    "                   (columns well, x, y, kb)\n"
     "  --values WORD    elevation: the grids hold values that grow upward;\n"
     "                   depth: they hold depths that grow downward, and the\n"
     "                   column is drawn down from the first slice, each\n"
@@ -71,7 +82,21 @@ struct Arguments {
   bool network = false;
   bool map = false;
   std::optional<ValueSense> sense;  // --values; else the project's (senseOf)
+  std::vector<std::string> wells;   // --wells
+  std::string heads;                // --heads: of the wells of survey tables
 };
+
+// The files after --wells at i, up to the next option: the last of them is
+// PROJECT_FILE when no option of the program's own (--...) follows them.
+// Leaves i at the last argument taken.
+void takeWells(int argc, char** argv, int& i, std::vector<std::string>& wells) {
+  int end = i + 1;
+  while (end < argc && argv[end][0] != '-') ++end;
+  const bool ownOption = end < argc && argv[end][1] == '-';
+  const int last = ownOption ? end : end - 1;
+  for (int k = i + 1; k < last; ++k) wells.emplace_back(argv[k]);
+  i = last - 1;
+}
 
 // The options before PROJECT_FILE, in any order: --allow-network, --map and
 // --values WORD (or --values=WORD). Returns none after a word --values does
@@ -87,6 +112,22 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     if (arg == "--map") {
       arguments.map = true;
+      continue;
+    }
+    if (arg == "--heads") {
+      // Its file missing, no project is left either: the usage says so.
+      if (++i == argc) break;
+      arguments.heads = argv[i];
+      continue;
+    }
+    if (arg == "--wells") {
+      const std::size_t had = arguments.wells.size();
+      takeWells(argc, argv, i, arguments.wells);
+      if (arguments.wells.size() == had) {
+        report("", "--wells: give one well file or more before PROJECT_FILE");
+        std::fputs(kUsage, stderr);
+        return std::nullopt;
+      }
       continue;
     }
     if (arg == "--values") {
@@ -107,6 +148,16 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
       return std::nullopt;
     }
     arguments.sense = *sense;
+  }
+  if (!arguments.heads.empty() && arguments.wells.empty()) {
+    report("", "--heads gives the heads of the wells of survey tables: give --wells too");
+    std::fputs(kUsage, stderr);
+    return std::nullopt;
+  }
+  if (!arguments.wells.empty() && !arguments.map) {
+    report("", "--wells draws the wells on the map: give --map too");
+    std::fputs(kUsage, stderr);
+    return std::nullopt;
   }
   return arguments;
 }
@@ -162,7 +213,7 @@ void warnOfThePicture(const Project& project, const LocationColumn& column, Valu
     if (readings[i].status == SliceStatus::blank) {
       report("warning: ", sliceName(project, k) + " (" + project.slice(k).gridPath +
                               ") is blanked at the location; its value " + messageNumber(z) +
-                              " is drawn as it is");
+                              " is drawn as a gap");
     }
     if (readings[i].status == SliceStatus::crossing) {
       report("warning: ", sliceName(project, k + 1) + " (" +
@@ -188,10 +239,11 @@ std::optional<std::vector<double>> columnForMove(const Project& project, bool ne
                                                  ValueSense sense, Location at) {
   try {
     const LocationColumn column = readColumn(project, at, network, held).column;
+    const std::vector<double> values = drawnValues(column);
     // Refused here, as at the start, not in the display callback.
-    layoutFrame(project, at, column.zValues(), sense);
+    layoutFrame(project, values, sense);
     warnOfThePicture(project, column, sense);
-    return column.zValues();
+    return values;
   } catch (const InputError& e) {
     report("", std::string(e.what()) + "; the column stays where it was");
     return std::nullopt;
@@ -205,9 +257,31 @@ struct Map {
   MapPicture picture;
 };
 
-Map readMap(const Project& project, bool network, std::shared_ptr<HeldGrids> held) {
+// The wells of files on the map: each one's trace and its picks of slice
+// 0, read by the window's rule, the cell rule.
+std::vector<MapWell> readMapWells(const Project& project, const Arguments& arguments,
+                                  ValueSense sense, ReadBuffers& buffers) {
+  if (arguments.wells.empty()) return {};
+  std::optional<WellHeads> heads;
+  if (!arguments.heads.empty()) heads = readHeadFile(arguments.heads.c_str(), arguments.heads);
+  std::vector<WellPath> wells;
+  for (const std::string& file : arguments.wells) {
+    std::vector<WellPath> read = readWellFile(file.c_str(), file, heads ? &*heads : nullptr);
+    wells.insert(wells.end(), std::make_move_iterator(read.begin()),
+                 std::make_move_iterator(read.end()));
+  }
+  Project first = project;
+  first.slices.resize(1);
+  const Borehole borehole = readWellGrids(first, wells, Method::cell, buffers);
+  for (const InputWarning& w : borehole.warnings) report("warning: ", w.text());
+  std::vector<MapWell> shown;
+  for (const WellPath& well : wells) shown.push_back(mapWell(well, wellRecords(borehole, well, sense)));
+  return shown;
+}
+
+Map readMap(const Project& project, const Arguments& arguments, std::shared_ptr<HeldGrids> held) {
   ReadBuffers buffers;
-  buffers.network = network;
+  buffers.network = arguments.network;
   buffers.held = std::move(held);
   MapPixels pixels;
   const SurfaceNodes surface = readSurface(
@@ -217,7 +291,11 @@ Map readMap(const Project& project, bool network, std::shared_ptr<HeldGrids> hel
         return pixels.wanted();
       },
       buffers);
-  MapPicture picture = layoutMap(pixels, surface);
+  MapContent content;
+  content.sliceName = project.slice(0).name;
+  content.sense = senseOf(project, arguments.sense);
+  content.wells = readMapWells(project, arguments, content.sense, buffers);
+  MapPicture picture = layoutMap(pixels, surface, content);
   return {std::move(pixels), std::move(picture)};
 }
 
@@ -273,10 +351,10 @@ std::optional<Start> startAt(const char* path, const Arguments& arguments) {
     auto held = std::make_shared<HeldGrids>();
     const WindowColumn start = readColumn(project, project.location, arguments.network, held);
     const ValueSense sense = senseOf(project, arguments.sense);
-    fillBoreholeState(project, start.column.zValues(), sense);
+    fillBoreholeState(project, drawnValues(start.column), sense);
     warnOfThePicture(project, start.column, sense);
     std::optional<Map> map;
-    if (arguments.map) map = readMap(project, arguments.network, held);
+    if (arguments.map) map = readMap(project, arguments, held);
     return Start{std::move(project), start.grid, std::move(map), std::move(held)};
   } catch (const InputError& e) {
     report("", e.what());

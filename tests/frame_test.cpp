@@ -203,6 +203,79 @@ TEST(Frame, EveryPositionIsFiniteAndHeldJustBeyondThePanel) {
   }
 }
 
+// Regression: a blank drawn as its number (1e30 from an IRAP binary grid)
+// put a band far off the window and a label of 31 digits.
+TEST(Frame, ABlankSliceIsAGapLabelledBlank) {
+  struct Case {
+    const char* what;
+    std::vector<double> z;
+    ValueSense sense;
+    std::vector<float> boundaries;   // each value label's y, by hand at scale 100
+    std::vector<std::string> values;
+    std::vector<std::size_t> bands;  // the slices whose band is drawn
+    std::vector<std::string> thicknesses;
+    std::vector<float> middles;
+  };
+  const float top = static_cast<float>(0.9);
+  const Case cases[] = {
+      {"between two values: evenly between them, no band to or from it",
+       {100, NAN, 50, 40}, ValueSense::elevation, {top, 0.65f, 0.4f, 0.3f},
+       {"100.00", "blank", "50.00", "40.00"}, {2},
+       {"blank, A", "blank, B", "10.00, C"}, {0.775f, 0.525f, 0.35f}},
+      {"the first: a line above the column, which starts a line lower",
+       {NAN, 80, 50}, ValueSense::elevation, {top, 0.85f, 0.55f},
+       {"blank", "80.00", "50.00"}, {1}, {"blank, A", "30.00, B"}, {0.875f, 0.7f}},
+      {"the last: a line below the column", {100, 80, INFINITY}, ValueSense::elevation,
+       {top, 0.7f, 0.65f}, {"100.00", "80.00", "blank"}, {0}, {"20.00, A", "blank, B"},
+       {0.8f, 0.675f}},
+      {"every slice: a line each, no band", {NAN, NAN}, ValueSense::elevation, {top, 0.85f},
+       {"blank", "blank"}, {}, {"blank, A"}, {0.875f}},
+      {"depths: the gap runs down as the column does", {1500, NAN, 1540},
+       ValueSense::depth, {top, 0.7f, 0.5f}, {"1500.00", "blank", "1540.00"}, {},
+       {"blank, A", "blank, B"}, {0.8f, 0.6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> names = {"A", "B", "C", "D"};
+    const Frame f = layout(c.z, 100, {names.begin(), names.begin() + c.z.size()}, c.sense);
+    ASSERT_EQ(f.valueLabels.size(), c.z.size());
+    ASSERT_EQ(f.thicknessLabels.size(), c.z.size() - 1);
+    for (std::size_t k = 0; k < c.z.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_FLOAT_EQ(f.valueLabels[k].y, c.boundaries[k]);
+      EXPECT_EQ(f.valueLabels[k].text, c.values[k]);
+      if (k + 1 == c.z.size()) continue;
+      EXPECT_EQ(f.thicknessLabels[k].text, c.thicknesses[k]);
+      EXPECT_FLOAT_EQ(f.thicknessLabels[k].y, c.middles[k]);
+    }
+    ASSERT_EQ(f.bands.size(), c.bands.size());
+    for (std::size_t i = 0; i < c.bands.size(); ++i) {
+      EXPECT_FLOAT_EQ(f.bands[i].top, c.boundaries[c.bands[i]]);
+      EXPECT_FLOAT_EQ(f.bands[i].bottom, c.boundaries[c.bands[i] + 1]);
+    }
+  }
+}
+
+// Each format's blank, and a NaN, is NaN to the frame; a value is kept as
+// the grid holds it.
+TEST(Frame, DrawnValuesAreNaNWhereTheSliceIsBlank) {
+  LocationColumn column;
+  for (const auto& [value, blank] : std::vector<std::pair<double, bool>>{
+           {1547.2, false}, {1e30, true}, {9999900, true}, {-999.25, false}, {NAN, true}}) {
+    SliceAt slice;
+    slice.value = value;
+    slice.blank = blank;
+    column.slices.push_back(slice);
+  }
+  const std::vector<double> drawn = drawnValues(column);
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(drawn[0], 1547.2);
+  EXPECT_TRUE(std::isnan(drawn[1]));
+  EXPECT_TRUE(std::isnan(drawn[2]));
+  EXPECT_EQ(drawn[3], -999.25);
+  EXPECT_TRUE(std::isnan(drawn[4]));
+}
+
 TEST(Frame, AColumnItCannotPlaceIsRefused) {
   struct Case {
     const char* what;
@@ -211,10 +284,6 @@ TEST(Frame, AColumnItCannotPlaceIsRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {"a value that is not a number", {100, NAN, 50}, 10,
-       "slice 1 'B' has the value nan, not a finite number: the column cannot be drawn"},
-      {"an infinite value", {-INFINITY, 0, 50}, 10,
-       "slice 0 'A' has the value -inf, not a finite number: the column cannot be drawn"},
       {"a scale of 0", {100, 80, 50}, 0,
        "the vertical scale must be a finite number other than 0, found 0: the column "
        "cannot be drawn"},

@@ -53,6 +53,28 @@ TEST(SurfaceMap, ReadsSlice0AtTheNodesAskedForOnceItsLatticeIsKnown) {
   EXPECT_EQ(surface.entryOf(1), -1);
 }
 
+// Regression: the legend gave the extremes of the nodes the pixels show
+// (1547.62), not the surface's (1547.20).
+TEST(SurfaceMap, ItsExtremesAreThoseOfEveryNodeNotBlankReadInTheSamePass) {
+  const TempFile grid(kGrid, ".grd");
+  ReadBuffers buffers;
+  // Two blank nodes asked for; the extremes, 0 (the word) and 6, lie at
+  // nodes not asked for.
+  const SurfaceNodes surface = readSurface(
+      projectOf(grid.path()), [](const GridLattice&) { return std::vector<int32_t>{2, 4}; },
+      buffers);
+  EXPECT_EQ(surface.nodes, (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(surface.blank, (std::vector<uint8_t>{1, 1}));
+  EXPECT_TRUE(surface.anyValue);
+  EXPECT_EQ(surface.low, 0);
+  EXPECT_EQ(surface.high, 6);
+  const TempFile allBlank("DSAA\n2 2\n0 1\n0 1\n0 0\n1.70141e38 1.70141e38\n1.70141e38 1.70141e38\n", ".grd");
+  const SurfaceNodes none = readSurface(
+      projectOf(allBlank.path()), [](const GridLattice&) { return std::vector<int32_t>{0}; },
+      buffers);
+  EXPECT_FALSE(none.anyValue);
+}
+
 TEST(SurfaceMap, RefusesAGridThatCannotBeOpenedNamingTheSlice) {
   ReadBuffers buffers;
   try {

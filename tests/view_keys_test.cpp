@@ -26,36 +26,36 @@ const char* nameOf(ViewKey key) {
   return "";
 }
 
-TEST(ViewKeys, ArrowsMoveByOneNodeAlongTheGridsOwnAxes) {
-  // Rotated by 30 degrees: u = (cos 30, sin 30) = (0.866025403784438647, 0.5)
-  // on the map, v = (-0.5, 0.866025403784438647).
-  const double c30 = 0.866025403784438647;
+// Regression: on a grid turned by 140 degrees Up moved the location along
+// the grid's v axis, south-west on the map.
+TEST(ViewKeys, ArrowsMoveNorthSouthEastAndWestByTheNodeSpacing) {
   struct Case {
     const char* grid;
     GridLattice lattice;
     ViewKey key;
+    int nodes;
     double x, y;
   };
   const Case cases[] = {
-      {"unrotated", lattice(), ViewKey::right, 110, 50},
-      {"unrotated", lattice(), ViewKey::left, 90, 50},
-      {"unrotated", lattice(), ViewKey::up, 100, 52},
-      {"unrotated", lattice(), ViewKey::down, 100, 48},
-      // A quarter turn: u runs along the map's +Y, v along its -X.
-      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::right, 100, 60},
-      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::left, 100, 40},
-      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::up, 98, 50},
-      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::down, 102, 50},
-      {"rotated 30", lattice(rotatedAxes(7, 3, 30, false)), ViewKey::right, 100 + 10 * c30, 55},
-      {"rotated 30", lattice(rotatedAxes(7, 3, 30, false)), ViewKey::left, 100 - 10 * c30, 45},
-      {"rotated 30", lattice(rotatedAxes(7, 3, 30, false)), ViewKey::up, 99, 50 + 2 * c30},
-      {"rotated 30", lattice(rotatedAxes(7, 3, 30, false)), ViewKey::down, 101, 50 - 2 * c30},
-      // Rows that run toward -Y: Up follows the grid's v, the map's -Y.
-      {"rows reversed", lattice(rotatedAxes(7, 3, 0, true)), ViewKey::up, 100, 48},
+      {"unrotated", lattice(), ViewKey::right, 1, 110, 50},
+      {"unrotated", lattice(), ViewKey::left, 1, 90, 50},
+      {"unrotated", lattice(), ViewKey::up, 1, 100, 52},
+      {"unrotated", lattice(), ViewKey::down, 1, 100, 48},
+      // Whatever way the grid is turned, Up is north and Right east.
+      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::right, 1, 110, 50},
+      {"rotated 90", lattice(rotatedAxes(7, 3, 90, false)), ViewKey::up, 1, 100, 52},
+      {"rotated 140", lattice(rotatedAxes(7, 3, 140, false)), ViewKey::up, 1, 100, 52},
+      {"rotated 140", lattice(rotatedAxes(7, 3, 140, false)), ViewKey::down, 1, 100, 48},
+      {"rotated 140", lattice(rotatedAxes(7, 3, 140, false)), ViewKey::left, 1, 90, 50},
+      {"rows reversed", lattice(rotatedAxes(7, 3, 0, true)), ViewKey::up, 1, 100, 52},
+      // Shift: ten nodes.
+      {"unrotated", lattice(), ViewKey::right, kShiftNodes, 200, 50},
+      {"rotated 140", lattice(rotatedAxes(7, 3, 140, false)), ViewKey::down, kShiftNodes, 100,
+       30},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.grid) + ", " + nameOf(c.key));
-    const View next = viewAfter(View{{100, 50}, 25}, c.key, c.lattice);
+    SCOPED_TRACE(std::string(c.grid) + ", " + nameOf(c.key) + " by " + std::to_string(c.nodes));
+    const View next = viewAfter(View{{100, 50}, 25}, c.key, c.lattice, c.nodes);
     EXPECT_NEAR(next.at.x, c.x, 1e-12);
     EXPECT_NEAR(next.at.y, c.y, 1e-12);
     EXPECT_EQ(next.verticalScale, 25);

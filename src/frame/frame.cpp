@@ -29,7 +29,12 @@ double nextPosition(double last, double walked, double direct) {
   return direct;
 }
 
-float held(double position) { return static_cast<float>(std::clamp(position, -kHeld, kHeld)); }
+double heldAt(double position) { return std::clamp(position, -kHeld, kHeld); }
+float held(double position) { return static_cast<float>(heldAt(position)); }
+
+// A blank slice's place beside its neighbours where none holds a value on
+// that side: a line of text in the column window.
+constexpr double kBlankStep = 0.05;
 
 // The first slice whose value cannot be placed, or zValue.size().
 std::size_t firstNotFinite(const std::vector<double>& zValue) {
@@ -49,6 +54,51 @@ std::vector<double> heightsOf(const std::vector<double>& zValue, ValueSense sens
   return heights;
 }
 
+// The first slice that can be placed, or count when none can.
+std::size_t firstDrawn(const std::vector<double>& z, std::size_t count) {
+  std::size_t k = 0;
+  while (k < count && !std::isfinite(z[k])) ++k;
+  return k;
+}
+
+// Where the first slice with a value stands: at the column's top, below
+// one step of kBlankStep for each blank slice above it.
+double originOf(const std::vector<double>& z, std::size_t count) {
+  return kColumnTop - kBlankStep * static_cast<double>(firstDrawn(z, count));
+}
+
+// Every boundary's position, shared by the bands and the value labels. The
+// slices with a value walk from the first of them, each step from the last
+// one placed; a blank slice between two of them stands evenly between the
+// two, one above or below them all a kBlankStep from its neighbour.
+std::vector<double> boundariesOf(const std::vector<double>& z, std::size_t count, double s) {
+  std::vector<double> boundary(count, 0);
+  const std::size_t first = firstDrawn(z, count);
+  const double origin = originOf(z, count);
+  for (std::size_t k = 0; k < first; ++k) {
+    boundary[k] = kColumnTop - kBlankStep * static_cast<double>(k);
+  }
+  if (first == count) return boundary;
+  boundary[first] = static_cast<float>(origin);
+  std::size_t last = first;
+  for (std::size_t k = first + 1; k < count; ++k) {
+    if (!std::isfinite(z[k])) continue;
+    boundary[k] = nextPosition(boundary[last], boundary[last] + (z[k] - z[last]) / s,
+                               origin + (z[k] - z[first]) / s);
+    for (std::size_t j = last + 1; j < k; ++j) {
+      const double f = static_cast<double>(j - last) / static_cast<double>(k - last);
+      // Between the two as drawn: far-off ends would make no number.
+      const double from = heldAt(boundary[last]), to = heldAt(boundary[k]);
+      boundary[j] = from + (to - from) * f;
+    }
+    last = k;
+  }
+  for (std::size_t j = last + 1; j < count; ++j) {
+    boundary[j] = heldAt(boundary[last]) - kBlankStep * static_cast<double>(j - last);
+  }
+  return boundary;
+}
+
 }  // namespace
 
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
@@ -61,24 +111,15 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                          messageNumber(s) + ": the column cannot be drawn");
   }
   const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-  if (const std::size_t k = firstNotFinite(zValue); k < count) {
-    throw InputError("", 0,
-                     "slice " + std::to_string(k) + " '" + names[k] + "' has the value " +
-                         messageNumber(zValue[k]) +
-                         ", not a finite number: the column cannot be drawn");
-  }
   // Positions go by height; the labels give the values as the grids hold them.
   const std::vector<double> z = heightsOf(zValue, sense);
+  const std::vector<double> boundary = boundariesOf(z, count, s);
+  auto drawn = [&z](std::size_t k) { return std::isfinite(z[k]); };
 
-  // Every boundary's position, shared by the bands and the value labels.
-  const double top = kColumnTop;
-  std::vector<double> boundary{static_cast<float>(top)};
-  for (std::size_t k = 0; k + 1 < count; ++k) {
-    boundary.push_back(nextPosition(boundary[k], boundary[k] + (z[k + 1] - z[k]) / s,
-                                    top + (z[k + 1] - z[0]) / s));
-  }
   Frame frame;
   for (std::size_t k = 0; k + 1 < count; ++k) {
+    // A blank slice is a gap: no band to it or from it.
+    if (!drawn(k) || !drawn(k + 1)) continue;
     frame.bands.push_back({{red[k], green[k], blue[k]},
                            kColumnLeft,
                            kColumnRight,
@@ -86,20 +127,35 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                            held(boundary[k + 1])});
   }
   for (std::size_t k = 0; k < count; ++k) {
-    frame.valueLabels.push_back({kValueLabelX, held(boundary[k]), formatLabelNumber(zValue[k])});
+    frame.valueLabels.push_back(
+        {kValueLabelX, held(boundary[k]), drawn(k) ? formatLabelNumber(zValue[k]) : kBlankText});
   }
 
   // Thickness labels move from band middle to band middle. Half of each
-  // value's distance from slice 0's is taken before the two are added, so
-  // that the middle of two far-off boundaries stays a number.
-  double middle = top;
+  // value's distance from the first drawn slice's is taken before the two
+  // are added, so that the middle of two far-off boundaries stays a number.
+  const std::size_t first = firstDrawn(z, count);
+  const double origin = originOf(z, count);
+  double middle = 0;
   for (std::size_t k = 0; k + 1 < count; ++k) {
-    const double direct = top + ((z[k] - z[0]) * 0.5 + (z[k + 1] - z[0]) * 0.5) / s;
-    middle = k == 0 ? nextPosition(top, top + (z[1] - z[0]) / s * 0.5, direct)
-                    : nextPosition(middle,
-                                   middle + (z[k] - z[k - 1]) * 0.5 / s +
-                                       (z[k + 1] - z[k]) * 0.5 / s,
-                                   direct);
+    if (!drawn(k) || !drawn(k + 1)) {
+      frame.thicknessLabels.push_back(
+          {kThicknessLabelX, held(heldAt(boundary[k]) * 0.5 + heldAt(boundary[k + 1]) * 0.5),
+           std::string(kBlankText) + ", " + names[k]});
+      continue;
+    }
+    const double direct =
+        origin + ((z[k] - z[first]) * 0.5 + (z[k + 1] - z[first]) * 0.5) / s;
+    if (k == first || !drawn(k - 1)) {
+      // The first band, as the column has always placed it, is walked from
+      // the top's double; one after a gap from its own top.
+      const double from = k == first ? origin : boundary[k];
+      middle = nextPosition(from, from + (z[k + 1] - z[k]) / s * 0.5, direct);
+    } else {
+      middle = nextPosition(middle,
+                            middle + (z[k] - z[k - 1]) * 0.5 / s + (z[k + 1] - z[k]) * 0.5 / s,
+                            direct);
+    }
     frame.thicknessLabels.push_back(
         {kThicknessLabelX, held(middle),
          formatLabelNumber(downwardDistance(zValue[k], zValue[k + 1], sense)) + ", " + names[k]});
@@ -116,6 +172,10 @@ Frame layoutFrame(const Project& project, Location at, const std::vector<double>
                          ", not a finite number, so the column cannot be drawn" +
                          sliceLabel(project, slice));
   }
+  return layoutFrame(project, zValue, sense);
+}
+
+Frame layoutFrame(const Project& project, const std::vector<double>& zValue, ValueSense sense) {
   std::vector<float> red, green, blue;
   std::vector<std::string> names;
   for (const Slice& slice : project.slices) {
@@ -127,6 +187,13 @@ Frame layoutFrame(const Project& project, Location at, const std::vector<double>
   }
   return layoutFrame(project.sliceCount(), zValue, project.verticalScale, red, green, blue,
                      names, sense);
+}
+
+std::vector<double> drawnValues(const LocationColumn& column) {
+  std::vector<double> values;
+  values.reserve(column.slices.size());
+  for (const SliceAt& slice : column.slices) values.push_back(slice.blank ? NAN : slice.value);
+  return values;
 }
 
 }  // namespace borehole

@@ -8,6 +8,7 @@
 
 #include "core/lattice.h"
 #include "core/value_sense.h"
+#include "model/column.h"
 #include "project/project.h"
 
 namespace borehole {
@@ -36,6 +37,9 @@ struct Frame {
   std::vector<Label> thicknessLabels;    // n - 1 labels, right of the column
 };
 
+// What a blank slice's label reads in place of its value.
+constexpr const char* kBlankText = "blank";
+
 // Layout constants of the picture.
 constexpr float kColumnLeft = -0.3f;
 constexpr float kColumnRight = 0.0f;
@@ -59,9 +63,20 @@ constexpr float kThicknessLabelX = 0.1f;
 // cross), then ", " and slice k's name. Every position beyond the panel is
 // held at -2 or 2, a little beyond it: the picture shows the same, and
 // every coordinate is finite. Each of zValue, red, green, blue and names
-// holds n entries. Refuses, as InputError("", 0, ...), a column it cannot
-// place: a value that is not a finite number, a scale that is 0 or not
-// finite.
+// holds n entries. Refuses, as InputError("", 0, ...), a scale that is 0 or
+// not finite.
+//
+// A value that is not a finite number is a blank slice (the caller gives
+// NaN for whatever number a grid's format writes for a blank), drawn as a
+// gap:
+// - no band to it or from it; its value label and the thickness label of
+//   each band it would end read kBlankText ("blank, NAME" for the latter);
+// - the slices with values are placed as above, walking from the first of
+//   them; blank slices above it push it down by 0.05 each (a line of
+//   text in the window), so that each label has its own line;
+// - a blank slice between two with values stands evenly between the two,
+//   one below the last a further 0.05 down each;
+// - a gap's thickness label stands halfway between its two ends.
 Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
                   const std::vector<float>& red, const std::vector<float>& green,
                   const std::vector<float>& blue,
@@ -73,5 +88,17 @@ Frame layoutFrame(int n, const std::vector<double>& zValue, double s,
 // NaN) is refused as InputError naming the location, the slice and its grid.
 Frame layoutFrame(const Project& project, Location at, const std::vector<double>& zValue,
                   ValueSense sense = ValueSense::elevation);
+
+// The same from a project, a blank slice (NaN or any value that is not
+// finite) drawn as a gap, as the window draws it. Refuses, as the first,
+// a vertical scale it cannot draw.
+Frame layoutFrame(const Project& project, const std::vector<double>& zValue,
+                  ValueSense sense = ValueSense::elevation);
+
+// The values a frame draws of column: each slice's value as its grid holds
+// it, but NaN where the slice is blank at the location (SliceAt::blank, as
+// readingsOf reads it), whatever number the grid's format writes for a
+// blank.
+std::vector<double> drawnValues(const LocationColumn& column);
 
 }  // namespace borehole

@@ -28,28 +28,20 @@ View scaledBy(View view, double factor) {
 
 }  // namespace
 
-View viewAfter(const View& view, ViewKey key, const GridLattice& grid) {
+View viewAfter(const View& view, ViewKey key, const GridLattice& grid, int nodes) {
   View next = view;
   const Location spacing = nodeSpacing(grid);
-  double du = 0, dv = 0;
+  // The map's north is up in the map window whatever way the grid is turned:
+  // a key moves along the map's own X and Y.
+  const double east = std::fabs(spacing.x) * nodes, north = std::fabs(spacing.y) * nodes;
   switch (key) {
-    case ViewKey::left: du = -spacing.x; break;
-    case ViewKey::right: du = spacing.x; break;
-    case ViewKey::down: dv = -spacing.y; break;
-    case ViewKey::up: dv = spacing.y; break;
+    case ViewKey::left: next.at.x -= east; break;
+    case ViewKey::right: next.at.x += east; break;
+    case ViewKey::down: next.at.y -= north; break;
+    case ViewKey::up: next.at.y += north; break;
     case ViewKey::pageUp: return scaledBy(view, 0.5);
     case ViewKey::pageDown: return scaledBy(view, 2);
   }
-  if (!grid.axes) {
-    next.at = {view.at.x + du, view.at.y + dv};
-    return next;
-  }
-  // The axes take a map step to a grid step; the inverse matrix takes this
-  // grid step back to the map.
-  const GridAxes& a = *grid.axes;
-  const double det = a.uFromX * a.vFromY - a.uFromY * a.vFromX;
-  next.at = {view.at.x + (a.vFromY * du - a.uFromY * dv) / det,
-             view.at.y + (a.uFromX * dv - a.vFromX * du) / det};
   return next;
 }
 

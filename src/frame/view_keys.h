@@ -23,12 +23,17 @@ struct View {
 Location nodeSpacing(const GridLattice& grid);
 
 // The view after key, on grid (slice 0's lattice, passing checkLattice):
-// the arrows move the location by one node spacing along the grid's own
-// axes (Right +u, Up +v, which are the map's +X and +Y on a grid without
-// axes of its own), keeping the scale; PageUp halves the scale and
-// PageDown doubles it, keeping the location, except that a scale that would
-// become 0 or infinite stays as it is (the frame draws neither). Whether the grids hold the
-// new location is the caller's to judge.
-View viewAfter(const View& view, ViewKey key, const GridLattice& grid);
+// the arrows move the location north, south, east or west on the map,
+// whatever way the grid's own axes run, by nodes node spacings (1, or 10
+// with Shift): Right and Left by the spacing along the grid's u axis (its
+// columns), Up and Down by the spacing along its v axis (its rows). The
+// scale stays. PageUp halves the scale and PageDown doubles it, keeping the
+// location, except that a scale that would become 0 or infinite stays as it
+// is (the frame draws neither). Whether the grids hold the new location is
+// the caller's to judge.
+View viewAfter(const View& view, ViewKey key, const GridLattice& grid, int nodes = 1);
+
+// The node count Shift with an arrow moves by.
+constexpr int kShiftNodes = 10;
 
 }  // namespace borehole

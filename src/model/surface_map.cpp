@@ -20,9 +20,16 @@ SurfaceNodes readSurface(const Project& project, const SurfaceNodesFor& nodesFor
   first.slices.resize(std::min<std::size_t>(first.slices.size(), 1));
   // No node is one the column's method reads: the reading then neither
   // refuses a value that is not finite nor warns of a field without a number.
-  const NodesOn nodesOn = [&nodesFor](const GridLattice& lattice) {
+  std::vector<int32_t> kept;
+  const NodesOn nodesOn = [&nodesFor, &kept](const GridLattice& lattice) {
+    kept = nodesFor(lattice);
+    // Every node, for the surface's true extremes: the map's own nodes
+    // are one a pixel, and would miss a peak between them.
     WantedNodes wanted;
-    wanted.nodes = nodesFor(lattice);
+    wanted.nodes.resize(static_cast<std::size_t>(lattice.nodeCount()));
+    for (std::size_t i = 0; i < wanted.nodes.size(); ++i) {
+      wanted.nodes[i] = static_cast<int32_t>(i);
+    }
     wanted.used.assign(wanted.nodes.size(), 0);
     return wanted;
   };
@@ -31,11 +38,21 @@ SurfaceNodes readSurface(const Project& project, const SurfaceNodesFor& nodesFor
   if (read.slices.empty()) return surface;
   SliceGrid& grid = read.slices[0];
   surface.lattice = grid.lattice;
-  surface.nodes = std::move(grid.nodes);
-  surface.values = std::move(grid.values);
-  surface.blank = std::move(grid.blank);
-  for (std::size_t i = 0; i < surface.values.size(); ++i) {
-    if (!std::isfinite(surface.values[i])) surface.blank[i] = 1;
+  for (std::size_t i = 0; i < grid.values.size(); ++i) {
+    const double z = grid.values[i];
+    if (grid.blank[i] || !std::isfinite(z)) continue;
+    surface.low = surface.anyValue ? std::min(surface.low, z) : z;
+    surface.high = surface.anyValue ? std::max(surface.high, z) : z;
+    surface.anyValue = true;
+  }
+  // Every node was read, node n at entry n.
+  surface.nodes = std::move(kept);
+  surface.values.reserve(surface.nodes.size());
+  surface.blank.reserve(surface.nodes.size());
+  for (const int32_t n : surface.nodes) {
+    const double z = grid.values[static_cast<std::size_t>(n)];
+    surface.values.push_back(z);
+    surface.blank.push_back(grid.blank[static_cast<std::size_t>(n)] || !std::isfinite(z));
   }
   return surface;
 }

@@ -1,10 +1,16 @@
-// window_snapshot [--map] VIEWER PROJECT OUT.ppm: opens the viewer on a
-// screenless X server and writes its window as the window test sees it;
-// with --map, the column window and the map window side by side, as they
-// stand on the screen, on white.
+// window_snapshot [--map] VIEWER PROJECT OUT [-- OPTION...]: opens the
+// viewer on a screenless X server and writes its window as the window test
+// sees it, to OUT as PNG where its name ends in .png, else as PPM; with
+// --map, the column window and the map window side by side, as they stand
+// on the screen, on white. The options after -- go to the viewer before
+// PROJECT (--values depth, --wells FILE...).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <png.h>
 
 #include "x_session.h"
 
@@ -71,25 +77,50 @@ Image sideBySide(const Image& left, const Image& right, int gap) {
   return both;
 }
 
+// Writes image to path: PNG where the name ends in .png, else PPM.
+bool save(const Image& image, const std::string& path) {
+  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) {
+    return image.savePpm(path);
+  }
+  std::vector<unsigned char> bytes;
+  bytes.reserve(image.pixels.size() * 3);
+  for (const Rgb& p : image.pixels) {
+    for (const int c : {p.red, p.green, p.blue}) bytes.push_back(static_cast<unsigned char>(c));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool map = argc == 5 && std::strcmp(argv[1], "--map") == 0;
-  if (argc != 4 && !map) {
-    std::fputs("usage: window_snapshot [--map] VIEWER PROJECT OUT.ppm\n", stderr);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> options;
+  const auto dashes = std::find(args.begin(), args.end(), "--");
+  if (dashes != args.end()) {
+    options.assign(dashes + 1, args.end());
+    args.erase(dashes, args.end());
+  }
+  const bool map = args.size() == 4 && args[0] == "--map";
+  if (args.size() != 3 && !map) {
+    std::fputs("usage: window_snapshot [--map] VIEWER PROJECT OUT [-- OPTION...]\n", stderr);
     return 2;
   }
-  char** args = argv + (map ? 2 : 1);
-  XSession x;
-  if (!map) {
-    x.launch(args[0], {args[1]});
-    const Image image = drawnWindow(x, "Virtual Borehole");
-    return image.width > 0 && image.savePpm(args[2]) ? 0 : 1;
+  if (map) {
+    args.erase(args.begin());
+    options.insert(options.begin(), "--map");
   }
-  x.launch(args[0], {"--map", args[1]});
+  options.push_back(args[1]);
+  XSession x;
+  x.launch(args[0], options);
   const Image column = drawnWindow(x, "Virtual Borehole");
+  if (!map) return column.width > 0 && save(column, args[2]) ? 0 : 1;
   const Image surface = drawnWindow(x, titleStartingWith(x, "Virtual Borehole map: "));
   if (column.width == 0 || surface.width == 0) return 1;
   // The map window stands 20 pixels right of the column window.
-  return sideBySide(column, surface, 20).savePpm(args[2]) ? 0 : 1;
+  return save(sideBySide(column, surface, 20), args[2]) ? 0 : 1;
 }

@@ -69,7 +69,8 @@ void redrawAll() {
 // The view the state shows, changed by key and drawn again.
 void apply(ViewKey key) {
   const View view{{prjParams[0], prjParams[1]}, prjParams[2]};
-  const View next = viewAfter(view, key, gGrid);
+  const int nodes = (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0 ? kShiftNodes : 1;
+  const View next = viewAfter(view, key, gGrid, nodes);
   if (next.at.x != view.at.x || next.at.y != view.at.y) {
     if (!moveLocation(next.at)) return;
   }
@@ -130,7 +131,7 @@ void endWithTheWindow() {
 void fillBoreholeState(const Project& project, const std::vector<double>& values,
                        ValueSense sense) {
   // Refused here, before any window, not in the display callback.
-  layoutFrame(project, project.location, values, sense);
+  layoutFrame(project, values, sense);
   numberLayers = project.sliceCount();
   numLayers = numberLayers;
   for (const Slice& slice : project.slices) {

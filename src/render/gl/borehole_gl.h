@@ -25,9 +25,9 @@ extern std::vector<double> zValue;      // each slice's value at the location
 extern ValueSense valueSense;           // which way the values run
 
 // Fills the state from project and the values at its location (one per
-// slice), read in sense: the column runs down from slice 0 in either.
-// Refuses, as InputError, a column the frame cannot draw, as layoutFrame
-// refuses it.
+// slice, NaN where blank: drawnValues), read in sense: the column runs down
+// from slice 0 in either. Refuses, as InputError, a column the frame cannot
+// draw, as layoutFrame refuses it (a vertical scale of 0).
 void fillBoreholeState(const Project& project, const std::vector<double>& values,
                        ValueSense sense = ValueSense::elevation);
 
@@ -46,7 +46,8 @@ void endWithTheWindow();
 using ColumnAt = std::function<std::optional<std::vector<double>>(Location at)>;
 
 // Binds the window's keys, for the window made current: the arrows move the
-// location by one node of grid (slice 0's lattice; viewAfter) and draw the
+// location north, south, east or west by one node spacing of grid (slice
+// 0's lattice; viewAfter), by ten with Shift, and draw the
 // column that columnAt gives there, the location staying where columnAt
 // gives none; PageUp halves the vertical scale and PageDown doubles it; q
 // and Escape make the event loop return, for the program to end with

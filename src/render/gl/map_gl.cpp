@@ -4,9 +4,12 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
+#include "frame/view_keys.h"
 #include "render/gl/borehole_gl.h"
 
 namespace borehole {
@@ -18,6 +21,7 @@ MapPixels gPixels;
 MapPicture gPicture;
 ClickOutside gOutside;
 std::string gTitle;
+double gSpacing = 0;  // slice 0's node spacing, for the title's digits
 
 Location location() { return {prjParams[0], prjParams[1]}; }
 
@@ -32,7 +36,7 @@ void fill(const MapRect& rect) {
 }
 
 void showTheMap() {
-  const std::string title = mapTitle(location());
+  const std::string title = mapTitle(location(), gSpacing);
   if (title != gTitle) {
     glutSetWindowTitle(title.c_str());
     gTitle = title;
@@ -45,9 +49,9 @@ void showTheMap() {
   glDrawPixels(gPicture.width, gPicture.height, GL_RGB, GL_UNSIGNED_BYTE,
                gPicture.pixels.data());
   glPixelZoom(1, 1);
-  for (const MapLabel* label : {&gPicture.legend.low, &gPicture.legend.high}) {
-    RenderString(static_cast<float>(label->x), static_cast<float>(label->y),
-                 GLUT_BITMAP_9_BY_15, label->text.c_str());
+  for (const MapLabel& label : gPicture.labels) {
+    RenderString(static_cast<float>(label.x), static_cast<float>(label.y), GLUT_BITMAP_9_BY_15,
+                 label.text.c_str());
   }
   for (const MapRect& rect : crossAt(gPixels.fit, location())) fill(rect);
   glutSwapBuffers();
@@ -65,7 +69,7 @@ void reshapeTheMap(int width, int height) {
 
 void onClick(int button, int state, int x, int y) {
   if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN) return;
-  const MapClick click = clickAt(gPixels, x, y);
+  const MapClick click = clickAt(gPixels, x, y, gPicture.picks);
   if (!click.inside) {
     gOutside(click.at, location());
     return;
@@ -79,16 +83,19 @@ void showMap(MapPixels pixels, MapPicture picture, int x, int y, ClickOutside ou
   gPixels = std::move(pixels);
   gPicture = std::move(picture);
   gOutside = std::move(outside);
+  const Location spacing = nodeSpacing(gPixels.lattice);
+  gSpacing = std::min(std::fabs(spacing.x), std::fabs(spacing.y));
   glutInitWindowSize(gPicture.width, gPicture.height);
   glutInitWindowPosition(x, y);
-  gTitle = mapTitle(location());
+  gTitle = mapTitle(location(), gSpacing);
   glutCreateWindow(gTitle.c_str());
   endWithTheWindow();
   glutDisplayFunc(showTheMap);
   glutReshapeFunc(reshapeTheMap);
   glutMouseFunc(onClick);
   showsTheLocation();
-  glClearColor(kMapGrey.red / 255.0f, kMapGrey.green / 255.0f, kMapGrey.blue / 255.0f, 1.0f);
+  glClearColor(kMapBackground.red / 255.0f, kMapBackground.green / 255.0f,
+               kMapBackground.blue / 255.0f, 1.0f);
 }
 
 }  // namespace borehole
