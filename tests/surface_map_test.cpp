@@ -75,6 +75,39 @@ TEST(SurfaceMap, ItsExtremesAreThoseOfEveryNodeNotBlankReadInTheSamePass) {
   EXPECT_FALSE(none.anyValue);
 }
 
+// Every node is read for the extremes a part at a time, so that memory
+// follows the part, not the grid (it once held every node at once); past
+// the limit of a whole reading, the extremes are the nodes read, and said
+// to be.
+TEST(SurfaceMap, ReadsItsExtremesInPartsOrAtTheNodesAskedForPastTheLimit) {
+  const TempFile grid(kGrid, ".grd");
+  struct Case {
+    SurfaceParts parts;
+    bool exact;
+    double low;
+  };
+  const Case cases[] = {
+      {{2, 100}, true, 0},  // three readings of two nodes
+      {{4, 100}, true, 0},  // a short last part
+      {{6, 100}, true, 0},  // one reading
+      {{2, 5}, false, 1},   // six nodes, past five: nodes 0 and 5 alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts.part * 1000 + c.parts.exactUpTo);
+    ReadBuffers buffers;
+    const SurfaceNodes surface = readSurface(
+        projectOf(grid.path()), [](const GridLattice&) { return std::vector<int32_t>{0, 5}; },
+        buffers, c.parts);
+    EXPECT_EQ(surface.exact, c.exact);
+    EXPECT_EQ(surface.nodes, (std::vector<int32_t>{0, 5}));
+    EXPECT_EQ(surface.values, (std::vector<double>{1, 6}));
+    EXPECT_EQ(surface.blank, (std::vector<uint8_t>{0, 0}));
+    // The least, 0, is the word at node 3, which only a whole reading sees.
+    EXPECT_EQ(surface.low, c.low);
+    EXPECT_EQ(surface.high, 6);
+  }
+}
+
 TEST(SurfaceMap, RefusesAGridThatCannotBeOpenedNamingTheSlice) {
   ReadBuffers buffers;
   try {

@@ -201,9 +201,9 @@ void paintLegend(MapPicture& picture, const MapContent& content) {
                     MapRamp::colourAt(static_cast<double>(i) / (legend.strip.width - 1))});
   }
   legend.low = {left, legend.strip.y + legend.strip.height + 4 + kGlyphAscent,
-                formatLabelNumber(picture.ramp.low)};
+                (picture.ramp.exact ? "" : "~") + formatLabelNumber(picture.ramp.low)};
   legend.high = legend.low;
-  legend.high.text = formatLabelNumber(picture.ramp.high);
+  legend.high.text = (picture.ramp.exact ? "" : "~") + formatLabelNumber(picture.ramp.high);
   // The highest value's text ends below the strip's right end, or further
   // right when the two texts need more room than the strip.
   const int inner = std::max(kLegendStripWidth,
@@ -360,6 +360,7 @@ MapRamp rampOf(const SurfaceNodes& surface) {
     ramp.low = surface.low;
     ramp.high = surface.high;
   }
+  ramp.exact = surface.exact;
   return ramp;
 }
 

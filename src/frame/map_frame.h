@@ -118,6 +118,7 @@ MapClick clickAt(const MapPixels& pixels, int x, int y, const std::vector<Locati
 // The ramp from low to high: kRampStops spread over it.
 struct MapRamp {
   double low = 0, high = 0;
+  bool exact = true;  // of every node (else the legend writes them "~")
   // value's colour: below low the first stop, above high the last; where
   // low equals high, the middle stop.
   MapColour colourOf(double value) const;

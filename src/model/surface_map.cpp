@@ -15,46 +15,60 @@ long SurfaceNodes::entryOf(int32_t node) const {
 }
 
 SurfaceNodes readSurface(const Project& project, const SurfaceNodesFor& nodesFor,
-                         ReadBuffers& buffers) {
+                         ReadBuffers& buffers, const SurfaceParts& parts) {
   Project first = project;
   first.slices.resize(std::min<std::size_t>(first.slices.size(), 1));
-  // No node is one the column's method reads: the reading then neither
-  // refuses a value that is not finite nor warns of a field without a number.
-  std::vector<int32_t> kept;
-  const NodesOn nodesOn = [&nodesFor, &kept](const GridLattice& lattice) {
-    kept = nodesFor(lattice);
-    // Every node, for the surface's true extremes: the map's own nodes
-    // are one a pixel, and would miss a peak between them.
-    WantedNodes wanted;
-    wanted.nodes.resize(static_cast<std::size_t>(lattice.nodeCount()));
-    for (std::size_t i = 0; i < wanted.nodes.size(); ++i) {
-      wanted.nodes[i] = static_cast<int32_t>(i);
-    }
-    wanted.used.assign(wanted.nodes.size(), 0);
-    return wanted;
-  };
-  Borehole read = readBoreholeAt(first, nodesOn, Method::cell, buffers);
   SurfaceNodes surface;
-  if (read.slices.empty()) return surface;
-  SliceGrid& grid = read.slices[0];
-  surface.lattice = grid.lattice;
-  for (std::size_t i = 0; i < grid.values.size(); ++i) {
-    const double z = grid.values[i];
-    if (grid.blank[i] || !std::isfinite(z)) continue;
-    surface.low = surface.anyValue ? std::min(surface.low, z) : z;
-    surface.high = surface.anyValue ? std::max(surface.high, z) : z;
-    surface.anyValue = true;
+  std::vector<int32_t> kept;
+  int64_t count = -1;
+  int64_t from = 0;  // the first node of the reading at hand
+  // Every node is read for the extremes, a part at a time, so that a
+  // reading holds a part, not the grid; a larger grid than parts.exactUpTo
+  // is read at the map's nodes alone.
+  for (;;) {
+    // No node is one the column's method reads: the reading then neither
+    // refuses a value that is not finite nor warns of a field without a
+    // number.
+    const NodesOn nodesOn = [&](const GridLattice& lattice) {
+      if (count < 0) {
+        count = lattice.nodeCount();
+        kept = nodesFor(lattice);
+        surface.exact = count <= parts.exactUpTo;
+      }
+      WantedNodes wanted;
+      if (surface.exact) {
+        const int64_t to = std::min(count, from + parts.part);
+        for (int64_t n = from; n < to; ++n) wanted.nodes.push_back(static_cast<int32_t>(n));
+      } else {
+        wanted.nodes = kept;
+      }
+      wanted.used.assign(wanted.nodes.size(), 0);
+      return wanted;
+    };
+    Borehole read = readBoreholeAt(first, nodesOn, Method::cell, buffers);
+    if (read.slices.empty()) return surface;
+    const SliceGrid& grid = read.slices[0];
+    surface.lattice = grid.lattice;
+    // The kept nodes of this reading, in order: the readings run up the
+    // grid, and kept is ascending.
+    auto next = std::lower_bound(kept.begin(), kept.end(), static_cast<int32_t>(from));
+    for (std::size_t i = 0; i < grid.nodes.size(); ++i) {
+      const double z = grid.values[i];
+      const bool blank = grid.blank[i] != 0 || !std::isfinite(z);
+      if (!blank) {
+        surface.low = surface.anyValue ? std::min(surface.low, z) : z;
+        surface.high = surface.anyValue ? std::max(surface.high, z) : z;
+        surface.anyValue = true;
+      }
+      if (next != kept.end() && *next == grid.nodes[i]) {
+        surface.nodes.push_back(*next++);
+        surface.values.push_back(z);
+        surface.blank.push_back(blank ? 1 : 0);
+      }
+    }
+    from += parts.part;
+    if (!surface.exact || from >= count) return surface;
   }
-  // Every node was read, node n at entry n.
-  surface.nodes = std::move(kept);
-  surface.values.reserve(surface.nodes.size());
-  surface.blank.reserve(surface.nodes.size());
-  for (const int32_t n : surface.nodes) {
-    const double z = grid.values[static_cast<std::size_t>(n)];
-    surface.values.push_back(z);
-    surface.blank.push_back(grid.blank[static_cast<std::size_t>(n)] || !std::isfinite(z));
-  }
-  return surface;
 }
 
 }  // namespace borehole

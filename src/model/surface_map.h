@@ -1,7 +1,6 @@
-// Slice 0's surface as a map reads it: its grid read once, in one pass over
-// all its nodes, keeping the values of the nodes the map asks for once it
-// knows the lattice and the surface's extremes; nothing of the other
-// slices.
+// Slice 0's surface as a map reads it: every node of its grid for the
+// surface's extremes, keeping the values of the nodes the map asks for
+// once it knows the lattice; nothing of the other slices.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +23,9 @@ struct SurfaceNodes {
   // node is blank.
   double low = 0, high = 0;
   bool anyValue = false;
+  // Whether low and high are of every node; else (a grid of more than
+  // kExactSurface nodes) of the nodes read.
+  bool exact = true;
 
   // The entry of node in nodes, or -1 when it was not read.
   long entryOf(int32_t node) const;
@@ -32,15 +34,25 @@ struct SurfaceNodes {
 // The nodes wanted on a lattice: ascending without repeats, each within it.
 using SurfaceNodesFor = std::function<std::vector<int32_t>(const GridLattice& lattice)>;
 
-// Reads slice 0's grid of project once, every node of it for the extremes,
-// keeping the nodes nodesFor gives for its lattice. For that one pass the
-// reading holds every node for a moment (about 42 bytes a node). A value
+// The nodes a reading of the surface holds at a time (some 42 bytes a node),
+// and the most nodes whose extremes are found over all of them.
+constexpr int64_t kSurfacePart = int64_t{1} << 20;
+constexpr int64_t kExactSurface = 16 * kSurfacePart;
+
+// Reads slice 0's grid of project, every node of it for the extremes (in
+// parts of kSurfacePart nodes, each a reading of its own: up to 16 on the
+// largest grid read whole), keeping the nodes nodesFor gives for its
+// lattice. A grid of more nodes is read once, at those nodes alone. A value
 // that is not finite is taken as blank, and a field that holds no number
 // reads 0, unsaid: the map only shows them. Throws
 // InputError, naming the grid and the slice, for a grid that cannot be
 // opened or read, that no reader takes, or whose lattice cannot locate
 // anything.
+struct SurfaceParts {
+  int64_t part = kSurfacePart;        // the nodes of a reading
+  int64_t exactUpTo = kExactSurface;  // the most nodes read whole
+};
 SurfaceNodes readSurface(const Project& project, const SurfaceNodesFor& nodesFor,
-                         ReadBuffers& buffers);
+                         ReadBuffers& buffers, const SurfaceParts& parts = {});
 
 }  // namespace borehole

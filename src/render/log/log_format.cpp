@@ -228,7 +228,6 @@ void CsvWriter::record(std::size_t, const NamedSite& site, const LocationColumn&
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const SliceReading& r = readings[i];
-    const std::size_t rowStart = line.size();
     line += where;
     // Each slice's cell on its own grid.
     if (const auto& cell = column.slices[i].cell) {
