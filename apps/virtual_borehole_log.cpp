@@ -36,6 +36,7 @@
 #include "render/log/record_run.h"
 #include "render/output_file.h"
 #include "render/svg/section_svg.h"
+#include "render/svg/svg_format.h"
 #include "sites/along.h"
 #include "sites/location_list.h"
 #include "sites/locations.h"
@@ -44,6 +45,9 @@
 #include "render/log/csv_columns.h"
 #include "render/log/wide_log.h"
 #include "progress_line.h"
+
+#include "frame/well_section.h"
+#include "log_pictures.h"
 
 namespace {
 
@@ -91,6 +95,7 @@ struct Options {
   std::string layout = "long";
   PickChoice pick = PickChoice::first;
   std::optional<ValueSense> values;  // --values; the run's sense is in settings.sense
+  PictureOptions picture;  // --units, --panels, and the wells an --along passes
 };
 
 void report(const std::string& message) {
@@ -250,7 +255,6 @@ void addOptions(CLI::App& app, Options& options) {
                     ->type_name("FILE...")
                     ->excludes("--at")
                     ->excludes("--locations")
-                    ->excludes(along)
                     ->excludes("--datum");
   app.add_option("--heads", options.headsPath,
                  "--wells: the heads of the wells of survey tables, a CSV table with "
@@ -265,6 +269,7 @@ void addOptions(CLI::App& app, Options& options) {
                "let grid paths name GDAL's network file systems (/vsicurl/, /vsis3/, "
                "...), for grids kept on web or object storage; without it only local "
                "files are read, and GDAL makes no request");
+  addPictureOptions(app, options.picture);
 }
 
 // Runs an option's parse and says a refusal in the option's name: the
@@ -351,14 +356,22 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   }
   // Wells are picked on the interpolated surfaces unless the cell rule's
   // staircase is asked for.
-  if (!options.wells.empty() && app["--method"]->count() == 0) options.method = Method::bilinear;
+  if (!options.wells.empty() && options.along.empty() && app["--method"]->count() == 0) {
+    options.method = Method::bilinear;
+  }
   // A well's picture is a section, and as wide.
   if (!options.wells.empty() && app["--width"]->count() == 0) options.settings.width = 1000;
   if (!options.wells.empty() && app["--height"]->count() == 0) options.settings.height = 500;
   if (const auto status = checkLayout(app, options)) return status;
   if (options.along.empty()) return chooseColumns(app, options);
-  if (const auto status = asOption("--along", [&options] {
-        options.line = polylineOf(parseAlong(options.along));
+  // The line's points may name wells of --wells: at their heads.
+  std::vector<Location> points;
+  if (const auto status = alongPoints(options.along, options.wells, options.headsPath,
+                                      options.picture, points, report)) {
+    return status;
+  }
+  if (const auto status = asOption("--along", [&options, &points] {
+        options.line = polylineOf(points);
       })) {
     return status;
   }
@@ -481,8 +494,12 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
       readings.push_back(readingsOf(column, sense));
       hint.add(readings.back());
     }
-    writeSectionSvg(out, layoutSection(project, options.line, samples, readings,
-                                       options.settings.width, options.settings.height, sense));
+    const double spacing = sectionSpacing(borehole.slices.front().lattice);
+    SectionFrame frame =
+        layoutSection(project, options.line, samples, readings, options.settings.width,
+                      options.settings.height, sense, sectionWords(options.picture, spacing));
+    markWells(frame, wellsPassed(options.line, options.picture.wells, spacing / 2));
+    writeSectionSvg(out, frame);
   } else {
     const auto writer = makeLogWriter(options.format, out, project, options.settings);
     writer->begin(samples.size());
@@ -528,6 +545,21 @@ std::size_t sitesPerPart(const Project& project, LogFormat format, std::size_t s
   return std::max<std::size_t>(std::size_t{1} << 12, kPartBytes / perSite);
 }
 
+// The column's panels: on the datum of them all unless --panels own, and
+// headed by X, Y to what slice 0's node spacing needs.
+void setPanelLayout(LogSettings& settings, const PictureOptions& picture, const Project* project,
+                    const Borehole& borehole,
+                    std::size_t count, const std::function<Location(std::size_t)>& locationAt) {
+  settings.coordinateDecimals =
+      coordinateDecimals(sectionSpacing(borehole.slices.front().lattice));
+  if (picture.panels == "own") return;
+  std::vector<LocationColumn> columns;
+  for (std::size_t i = 0; i < count; ++i) columns.push_back(borehole.columnAt(locationAt(i)));
+  if (const auto hang = sharedHang(*project, columns, settings.sense)) {
+    settings.panelHang = std::make_pair(hang->top, hang->scale);
+  }
+}
+
 // Refuses, before anything is read from it, an output that would replace
 // one of the run's own inputs: the project file, the list, or (once the
 // project is read, project given) a slice's grid.
@@ -570,11 +602,12 @@ int run(Options& options) {
   for (const InputWarning& warning : project.warnings) report("warning: " + warning.text());
   if (!options.along.empty()) return runSection(options, project, *output);
   if (!options.wells.empty()) {
-    const WellRun wells{options.wells,          options.headsPath,         options.format,
-                        options.method,         options.settings.sense,    options.allowNetwork,
-                        options.settings.width, options.settings.height,
-                        options.settings.columns, options.settings.wide, options.pick,
-                        options.settings.decimals};
+    WellRun wells{options.wells,          options.headsPath,         options.format,
+                  options.method,         options.settings.sense,    options.allowNetwork,
+                  options.settings.width, options.settings.height,
+                  options.settings.columns, options.settings.wide, options.pick,
+                  options.settings.decimals, {}};
+    wells.words.units = options.picture.units;
     return runWells(wells, project, *output, report);
   }
   if (options.at.empty() && options.locationsPath.empty()) {
@@ -606,6 +639,9 @@ int run(Options& options) {
     if (!writer) {
       LogSettings settings = options.settings;
       settings.named = sites.hasNames();
+      if (options.format == LogFormat::svg) {
+        setPanelLayout(settings, options.picture, &project, borehole, sites.size(), locationOf);
+      }
       writer = makeLogWriter(options.format, out, project, settings);
       writer->begin(sites.size());
     }

@@ -13,11 +13,14 @@
 
 namespace borehole {
 
-// A pick on the picture: where it lies and its words (the slice's name and
-// the MD).
+// A pick on the picture: where it lies, its words ("NAME MD 2383.7") and
+// where they stand; the label's text is empty where no place was free, and
+// a leader runs from the pick to its label where the label had to move.
 struct PickMark {
   Point at;
+  std::string words;
   SectionText label;
+  std::vector<Point> leader;  // none, or from the pick to the label's box
 };
 
 struct WellSectionFrame {
@@ -26,15 +29,26 @@ struct WellSectionFrame {
   std::vector<PickMark> picks;
 };
 
-// The section's line for well: its stations' map positions; for a well
-// that never leaves its head, 100 map units each side of it, west to east.
-Polyline wellLine(const WellPath& well);
+// How far a well's section runs beyond each end of its trace: 5% of the
+// trace's length, at least two node spacings (spacing >= 0).
+double wellMargin(double length, double spacing);
+
+// The larger of a lattice's two node spacings (nodeSpacing): what a
+// section's margins and its wells' marks go by, on slice 0's grid.
+double sectionSpacing(const GridLattice& lattice);
+
+// The section's line for well: its stations' map positions, run on beyond
+// the first and the last by wellMargin along the trace's first and last
+// legs; for a well that never leaves its head, 100 map units each side of
+// it (at least two node spacings), west to east.
+Polyline wellLine(const WellPath& well, double spacing = 0);
 
 // The samples of well's picture: count along wellLine, and each station
 // too while the stations are fewer than count (samplesByCount); else
 // count evenly spaced (evenSamples), so that a well of a station a metre
 // costs a picture no more than its pixels.
-std::vector<SectionSample> wellSamples(const WellPath& well, long long count = 200);
+std::vector<SectionSample> wellSamples(const WellPath& well, long long count = 200,
+                                       double spacing = 0);
 
 // The picture of well, width x height pixels: the section of the project's
 // slices at samples (wellSamples) as layoutSection lays it out from the
@@ -44,12 +58,25 @@ std::vector<SectionSample> wellSamples(const WellPath& well, long long count = 2
 // for a point within a quarter pixel of the one before it in both
 // directions, each point at its length along the line and at its value in
 // the grids' sense (elevation, or TVDSS for depths); and a mark at every
-// pick of records (ok) with "NAME MD" beside it. Points beyond the value
-// axis stay where they fall: a picture clips them to its plot.
+// pick of records (ok) with "NAME MD 2383.7" beside it (the MD to at most
+// two decimals), inside the plot, moved up or down, to the pick's other
+// side or to a leader where it would overlap another text, a pick or the
+// plot's frame (LabelLayout). The line is wellLine's at sectionSpacing of
+// borehole's slice 0, as samples must be; the distance axis reads "distance along
+// the well's trace". Points beyond the value axis stay where they fall: a
+// picture clips them to its plot.
 WellSectionFrame layoutWellSection(const Project& project, const WellPath& well,
                                    const std::vector<WellRecord>& records,
                                    const Borehole& borehole,
                                    const std::vector<SectionSample>& samples, int width,
-                                   int height, ValueSense sense);
+                                   int height, ValueSense sense, const SectionWords& words = {});
+
+// The wells whose traces (their stations joined by straight lines) come
+// within `within` map units of line, in the order given: each with the
+// length along line where it comes nearest (the first such, where it
+// crosses the line more than once). A well of one position counts as that
+// point.
+std::vector<PassingWell> wellsPassed(const Polyline& line, const std::vector<WellPath>& wells,
+                                     double within);
 
 }  // namespace borehole
