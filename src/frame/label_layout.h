@@ -21,6 +21,8 @@ bool overlaps(const Box& a, const Box& b);
 
 // The pictures' text is sans-serif, 12 pixels high.
 constexpr double kTextSize = 12;
+// A row of such labels: a little over a text box's height (textBox).
+constexpr double kLabelStep = 17;
 
 // How wide text is drawn at size pixels, a little over what the pictures'
 // sans-serif font takes, so that a box from it holds the drawn text: each

@@ -120,10 +120,11 @@ std::vector<Tick> valueTicksOf(const SectionFrame& frame,
 }
 
 // Widens the left margin where the value ticks' numbers and the caption
-// need more than it has, up to half the picture.
+// need more than it has, but for numbers of a size no axis is read by (of
+// values near the largest double), which would take the plot's room.
 void makeRoomForValues(SectionFrame& frame, const std::vector<Tick>& valueTicks) {
   const double needed = kTickGap + widestTick(valueTicks) + kCaptionRoom;
-  frame.plot.left = std::max(frame.plot.left, std::min(needed, 0.5 * frame.width));
+  if (needed <= 0.25 * frame.width) frame.plot.left = std::max(frame.plot.left, needed);
 }
 
 void placeAxes(SectionFrame& frame, std::vector<Tick> valueTicks,
@@ -189,7 +190,7 @@ void blockWhatIsPlaced(SectionFrame& frame) {
 std::optional<SectionText> placeAbove(SectionFrame& frame, double x, const std::string& text,
                                       Anchor anchor) {
   const Box room{0, 0, static_cast<double>(frame.width), frame.plot.bottom};
-  return frame.labels.place({x, frame.plot.top - 6, text, anchor}, x, kTextSize + 2, room);
+  return frame.labels.place({x, frame.plot.top - 6, text, anchor}, x, kLabelStep, room);
 }
 
 void placeVertices(SectionFrame& frame, const Polyline& line,

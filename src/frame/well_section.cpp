@@ -49,7 +49,7 @@ void placePickLabels(WellSectionFrame& frame) {
   for (PickMark& pick : frame.picks) {
     SectionText wanted = pick.label;
     wanted.text = pick.words;
-    const auto placed = s.labels.place(wanted, pick.at.x, kTextSize + 2, room);
+    const auto placed = s.labels.place(wanted, pick.at.x, kLabelStep, room);
     if (!placed) continue;
     pick.label = *placed;
     // Moved off the row beside its pick: a leader shows whose it is.
