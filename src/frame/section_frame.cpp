@@ -152,6 +152,12 @@ void placeAxes(SectionFrame& frame, std::vector<Tick> valueTicks,
   frame.exaggeration = {4, p.bottom + 0.75 * below,
                         "vertical exaggeration " + significant(verticalExaggeration(frame)) + ":1",
                         Anchor::start};
+  // On a narrow picture the caption moves right, clear of the exaggeration.
+  const double clear = textBox(frame.exaggeration).right + 8;
+  if (textBox(frame.distanceCaption).left < clear) {
+    frame.distanceCaption.x = clear;
+    frame.distanceCaption.anchor = Anchor::start;
+  }
 }
 
 void placeLegend(SectionFrame& frame, const Project& project) {
