@@ -311,7 +311,9 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
     return 2;
   }
   const bool wide = options.settings.wide;
-  const std::vector<std::string> names = !options.wells.empty()
+  // With --along, --wells only names and marks wells: the records are the section's.
+  const bool wellRecords = !options.wells.empty() && options.along.empty();
+  const std::vector<std::string> names = wellRecords
                                              ? (wide ? topsFields() : wellFields())
                                              : locationFields(!options.along.empty());
   std::string error;
@@ -321,7 +323,7 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
     return 2;
   }
   for (const std::size_t i : *chosen) {
-    if (wide && options.wells.empty() && (names[i] == "slice" || names[i] == "name")) {
+    if (wide && !wellRecords && (names[i] == "slice" || names[i] == "name")) {
       report("--columns: " + names[i] +
              " is no field of a wide row: each slice's fields are its columns, named after it");
       return 2;
