@@ -88,7 +88,8 @@ std::vector<InputWarning> drawResiduals(const TopsRun& run, const Project& proje
     const WellSectionFrame frame = layoutWellSection(project, well, records, borehole,
                                                      samples[i++], w.width, w.height, w.sense);
     const std::vector<TopMark> marks =
-        layoutTopMarks(frame.section, well, residuals, project, w.sense);
+        layoutTopMarks(frame.section, well, residuals, project, w.sense, frame.firstAlong,
+                       frame.verticalAlong);
     picture.add(frame, [&marks](std::ostream& o) { writeTopMarks(o, marks); });
   });
   picture.close();

@@ -76,15 +76,21 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     return 0;
   }
   // A picture reads the stack along each well's trace as well, every slice
-  // at once.
+  // at once, its margins by slice 0's node spacing: the samples are made
+  // once that grid's lattice is known.
   std::vector<std::vector<SectionSample>> samples;
   std::vector<Location> sampled;
-  eachWell([&](const WellPath& well) {
-    samples.push_back(wellSamples(well));
-    for (const SectionSample& sample : samples.back()) sampled.push_back(sample.at);
-  });
   const Borehole borehole = readGrids(project, run.allowNetwork, [&](ReadBuffers& buffers) {
-    return readWellGrids(project, eachWell, run.method, buffers, sampled);
+    return readWellGrids(project, eachWell, run.method, buffers, [&](const GridLattice& lattice) {
+      if (samples.empty()) {
+        const double spacing = sectionSpacing(lattice);
+        eachWell([&](const WellPath& well) {
+          samples.push_back(wellSamples(well, 200, spacing));
+          for (const SectionSample& sample : samples.back()) sampled.push_back(sample.at);
+        });
+      }
+      return sampled;
+    });
   });
   for (const InputWarning& warning : borehole.warnings) report("warning: " + warning.text());
   WellSvgWriter picture(out, samples.size(), run.width, run.height);
@@ -95,7 +101,7 @@ int runWells(const WellRun& run, const Project& project, OutputFile& output,
     const std::vector<WellRecord> records = wellRecords(borehole, well, run.sense);
     hint.add(records);
     picture.add(layoutWellSection(project, well, records, borehole, samples[i++], run.width,
-                                  run.height, run.sense));
+                                  run.height, run.sense, run.words));
   });
   picture.close();
   output.commit();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/value_sense.h"
+#include "frame/section_frame.h"
 #include "model/interpolation.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
@@ -28,6 +29,7 @@ struct WellRun {
   bool wide = false;                 // the table of tops, a row per well
   PickChoice pick = PickChoice::first;
   std::optional<int> decimals;       // table, csv and json: every number to these decimals
+  SectionWords words;                // svg: the units and the labels' decimals
 };
 
 // Writes the picks of every well of run's files on every slice of project

@@ -36,6 +36,7 @@
 #include "render/log/record_run.h"
 #include "render/output_file.h"
 #include "render/svg/section_svg.h"
+#include "render/svg/svg_format.h"
 #include "sites/along.h"
 #include "sites/location_list.h"
 #include "sites/locations.h"
@@ -48,6 +49,9 @@
 #include "log_ensemble.h"
 #include "project/realisations.h"
 #include "core/ordered_blocks.h"
+
+#include "frame/well_section.h"
+#include "log_pictures.h"
 
 namespace {
 
@@ -103,6 +107,7 @@ struct Options {
   std::vector<int> realisations;
   bool skipBad = false;
   bool perRealisation = false;
+  PictureOptions picture;  // --units, --panels, and the wells an --along passes
 };
 
 void report(const std::string& message) {
@@ -262,7 +267,6 @@ void addOptions(CLI::App& app, Options& options) {
                     ->type_name("FILE...")
                     ->excludes("--at")
                     ->excludes("--locations")
-                    ->excludes(along)
                     ->excludes("--datum");
   app.add_option("--heads", options.headsPath,
                  "--wells: the heads of the wells of survey tables, a CSV table with "
@@ -289,6 +293,7 @@ void addOptions(CLI::App& app, Options& options) {
                "let grid paths name GDAL's network file systems (/vsicurl/, /vsis3/, "
                "...), for grids kept on web or object storage; without it only local "
                "files are read, and GDAL makes no request");
+  addPictureOptions(app, options.picture);
 }
 
 // An ensemble's options: the realisations of the grid paths' {r}.
@@ -409,7 +414,9 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
     return 2;
   }
   const bool wide = options.settings.wide;
-  const std::vector<std::string> names = !options.wells.empty()
+  // With --along, --wells only names and marks wells: the records are the section's.
+  const bool wellRecords = !options.wells.empty() && options.along.empty();
+  const std::vector<std::string> names = wellRecords
                                              ? (wide ? topsFields() : wellFields())
                                              : locationFields(!options.along.empty());
   std::string error;
@@ -419,7 +426,7 @@ std::optional<int> chooseColumns(const CLI::App& app, Options& options) {
     return 2;
   }
   for (const std::size_t i : *chosen) {
-    if (wide && options.wells.empty() && (names[i] == "slice" || names[i] == "name")) {
+    if (wide && !wellRecords && (names[i] == "slice" || names[i] == "name")) {
       report("--columns: " + names[i] +
              " is no field of a wide row: each slice's fields are its columns, named after it");
       return 2;
@@ -478,14 +485,22 @@ std::optional<int> checkArguments(const CLI::App& app, Options& options) {
   }
   // Wells are picked on the interpolated surfaces unless the cell rule's
   // staircase is asked for.
-  if (!options.wells.empty() && app["--method"]->count() == 0) options.method = Method::bilinear;
+  if (!options.wells.empty() && options.along.empty() && app["--method"]->count() == 0) {
+    options.method = Method::bilinear;
+  }
   // A well's picture is a section, and as wide.
   if (!options.wells.empty() && app["--width"]->count() == 0) options.settings.width = 1000;
   if (!options.wells.empty() && app["--height"]->count() == 0) options.settings.height = 500;
   if (const auto status = checkLayout(app, options)) return status;
   if (options.along.empty()) return chooseColumns(app, options);
-  if (const auto status = asOption("--along", [&options] {
-        options.line = polylineOf(parseAlong(options.along));
+  // The line's points may name wells of --wells: at their heads.
+  std::vector<Location> points;
+  if (const auto status = alongPoints(options.along, options.wells, options.headsPath,
+                                      options.picture, points, report)) {
+    return status;
+  }
+  if (const auto status = asOption("--along", [&options, &points] {
+        options.line = polylineOf(points);
       })) {
     return status;
   }
@@ -610,8 +625,12 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
       readings.push_back(readingsOf(column, sense));
       hint.add(readings.back());
     }
-    writeSectionSvg(out, layoutSection(project, options.line, samples, readings,
-                                       options.settings.width, options.settings.height, sense));
+    const double spacing = sectionSpacing(borehole.slices.front().lattice);
+    SectionFrame frame =
+        layoutSection(project, options.line, samples, readings, options.settings.width,
+                      options.settings.height, sense, sectionWords(options.picture, spacing));
+    markWells(frame, wellsPassed(options.line, options.picture.wells, spacing / 2));
+    writeSectionSvg(out, frame);
   } else {
     const auto writer = makeLogWriter(options.format, out, project, options.settings);
     writer->begin(samples.size());
@@ -655,6 +674,21 @@ std::size_t sitesPerPart(const Project& project, LogFormat format, std::size_t s
   if (format == LogFormat::svg) return std::max<std::size_t>(sites, 1);
   const std::size_t perSite = 4 * (9 * static_cast<std::size_t>(project.sliceCount()) + 37);
   return std::max<std::size_t>(std::size_t{1} << 12, kPartBytes / perSite);
+}
+
+// The column's panels: on the datum of them all unless --panels own, and
+// headed by X, Y to what slice 0's node spacing needs.
+void setPanelLayout(LogSettings& settings, const PictureOptions& picture, const Project* project,
+                    const Borehole& borehole,
+                    std::size_t count, const std::function<Location(std::size_t)>& locationAt) {
+  settings.coordinateDecimals =
+      coordinateDecimals(sectionSpacing(borehole.slices.front().lattice));
+  if (picture.panels == "own") return;
+  std::vector<LocationColumn> columns;
+  for (std::size_t i = 0; i < count; ++i) columns.push_back(borehole.columnAt(locationAt(i)));
+  if (const auto hang = sharedHang(*project, columns, settings.sense)) {
+    settings.panelHang = std::make_pair(hang->top, hang->scale);
+  }
 }
 
 // Refuses, before anything is read from it, an output that would replace
@@ -707,11 +741,12 @@ int run(Options& options) {
   }
   if (!options.along.empty()) return runSection(options, project, *output);
   if (!options.wells.empty()) {
-    const WellRun wells{options.wells,          options.headsPath,         options.format,
-                        options.method,         options.settings.sense,    options.allowNetwork,
-                        options.settings.width, options.settings.height,
-                        options.settings.columns, options.settings.wide, options.pick,
-                        options.settings.decimals};
+    WellRun wells{options.wells,          options.headsPath,         options.format,
+                  options.method,         options.settings.sense,    options.allowNetwork,
+                  options.settings.width, options.settings.height,
+                  options.settings.columns, options.settings.wide, options.pick,
+                  options.settings.decimals, {}};
+    wells.words.units = options.picture.units;
     if (!options.topsPath.empty()) {
       return runTops({wells, options.topsPath, options.summary}, project, *output, report);
     }
@@ -748,6 +783,9 @@ int run(Options& options) {
     if (!writer) {
       LogSettings settings = options.settings;
       settings.named = sites.hasNames();
+      if (options.format == LogFormat::svg) {
+        setPanelLayout(settings, options.picture, &project, borehole, sites.size(), locationOf);
+      }
       writer = makeLogWriter(options.format, out, project, settings);
       writer->begin(sites.size());
     }

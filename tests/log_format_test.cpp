@@ -367,7 +367,11 @@ TEST(LogFormat, ADatumMovesEveryDepth) {
 TEST(LogFormat, SvgStreamsTheSamePictureAsWholeDocument) {
   std::ostringstream whole;
   writeSvg(whole, threeSlices(), columns(), 200, 800);
-  EXPECT_EQ(records(LogFormat::svg, threeSlices(), columns()), whole.str());
+  LogSettings settings;
+  const auto hang = sharedHang(threeSlices(), columns(), ValueSense::elevation);
+  ASSERT_TRUE(hang);
+  settings.panelHang = std::make_pair(hang->top, hang->scale);
+  EXPECT_EQ(records(LogFormat::svg, threeSlices(), columns(), {}, settings), whole.str());
 }
 
 LogSettings withDecimals(int decimals) {

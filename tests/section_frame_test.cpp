@@ -474,14 +474,17 @@ TEST(WellPicture, AWellOfManyStationsCostsThePictureNoMoreThanItsPixels) {
     s.tvdss = i * 0.015;
     well.stations.push_back(s);
   }
-  const std::vector<SectionSample> samples = wellSamples(well, 200);
+  // The grid's larger node spacing is 25: the section runs two, 50, beyond
+  // each end of the trace's 50.
+  const std::vector<SectionSample> samples = wellSamples(well, 200, 25);
   ASSERT_EQ(samples.size(), 200u);
   EXPECT_EQ(samples.front().distance, 0);
-  EXPECT_NEAR(samples.back().distance, 50, 1e-9);
-  // A well of fewer stations than samples keeps each station a sample.
+  EXPECT_NEAR(samples.back().distance, 150, 1e-9);
+  // A well of fewer stations than samples keeps each station a sample,
+  // and the line's two ends beyond it.
   WellPath few = well;
   few.stations = {well.stations[0], well.stations[10000], well.stations[20000]};
-  EXPECT_EQ(wellSamples(few, 200).size(), 200u + 1);
+  EXPECT_EQ(wellSamples(few, 200, 25).size(), 200u + 3);
 
   std::vector<Location> at;
   for (const SectionSample& sample : samples) at.push_back(sample.at);
@@ -495,8 +498,8 @@ TEST(WellPicture, AWellOfManyStationsCostsThePictureNoMoreThanItsPixels) {
   const double pixels = std::fabs(bottom.x - top.x) + std::fabs(bottom.y - top.y);
   EXPECT_LE(static_cast<double>(frame.path.size()), 4 * pixels + 2);
   EXPECT_GE(static_cast<double>(frame.path.size()), pixels / 2);
-  EXPECT_NEAR(top.x, kLeft, 1e-9);
-  EXPECT_NEAR(bottom.x, kRight, 1e-9);
+  EXPECT_NEAR(top.x, kLeft + 50.0 / 150 * (kRight - kLeft), 1e-9);
+  EXPECT_NEAR(bottom.x, kLeft + 100.0 / 150 * (kRight - kLeft), 1e-9);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct Element {
   std::string tag;
   double x, y, width, height;
   std::string fill, text;
+  std::string full;  // a cut text's whole, from its title
 };
 
 double attribute(const std::string& tag, const char* name) {
@@ -53,7 +54,7 @@ struct Panel {
 std::vector<Panel> parsePanels(const std::string& svg) {
   std::vector<Panel> panels;
   const std::regex element(
-      R"re(<clipPath[^>]*><rect[^>]*/></clipPath>|<g id="panel\d+" transform="translate\(([0-9.]+) 0\)">|<rect ([^>]*)/>|<text ([^>]*)>([^<]*)</text>)re");
+      R"re(<clipPath[^>]*><rect[^>]*/></clipPath>|<g id="panel\d+" transform="translate\(([0-9.]+) 0\)">|<rect ([^>]*)/>|<text ([^>]*)>(?:<title>([^<]*)</title>)?([^<]*)</text>)re");
   for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
     const std::smatch& m = *it;
     if (m[1].matched) {
@@ -62,11 +63,12 @@ std::vector<Panel> parsePanels(const std::string& svg) {
       const std::string tag = " " + m[2].str();
       panels.back().elements.push_back({"rect", attribute(tag, "x"), attribute(tag, "y"),
                                         attribute(tag, "width"), attribute(tag, "height"),
-                                        fillOf(tag), ""});
+                                        fillOf(tag), "", ""});
     } else if (m[3].matched && !panels.empty()) {
       const std::string tag = " " + m[3].str();
       panels.back().elements.push_back(
-          {"text", attribute(tag, "x"), attribute(tag, "y"), 0, 0, fillOf(tag), m[4].str()});
+          {"text", attribute(tag, "x"), attribute(tag, "y"), 0, 0, fillOf(tag), m[5].str(),
+           m[4].str()});
     }
   }
   return panels;
@@ -88,8 +90,10 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   const auto panels = parsePanels(svg);
   ASSERT_EQ(panels.size(), 1u);
   const auto& e = panels[0].elements;
-  // Background, two bands, three value labels, two thickness labels.
-  ASSERT_EQ(e.size(), 8u);
+  // Background, two bands, three value labels, two thickness labels, the
+  // heading.
+  ASSERT_EQ(e.size(), 9u);
+  EXPECT_EQ(e[8].text, "1, 2");
   EXPECT_EQ(e[0].tag, "rect");
   EXPECT_EQ(e[0].fill, "#000000");
   EXPECT_EQ(e[0].width, 200);
@@ -103,8 +107,8 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
     const Element& r = e[1 + k];
     EXPECT_DOUBLE_EQ(r.x, panelX(b.left, 200));
     EXPECT_DOUBLE_EQ(r.width, panelX(b.right, 200) - panelX(b.left, 200));
-    EXPECT_DOUBLE_EQ(r.y, panelY(b.top, 800));
-    EXPECT_DOUBLE_EQ(r.height, panelY(b.bottom, 800) - panelY(b.top, 800));
+    EXPECT_NEAR(r.y, panelY(b.top, 800), 1e-4);
+    EXPECT_NEAR(r.height, panelY(b.bottom, 800) - panelY(b.top, 800), 1e-4);
     EXPECT_EQ(r.fill, fills[k]);
   }
   // By hand: band 0 from y 0.9 to 0.7 is rows 40 to 120, columns 70 to 100.
@@ -113,8 +117,14 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
   EXPECT_NEAR(e[1].height, 80, 1e-4);
   EXPECT_NEAR(e[2].y + e[2].height, 240, 1e-4);
 
-  const std::vector<std::string> texts = {"100.00", "80.00", "50.00",
-                                          "20.00, Sand &amp; &lt;gravel&gt;", "30.00, Clay"};
+  // A thickness label is cut where the panel ends, 90 pixels from its
+  // start: 9 characters of 9.1 pixels, the last an ellipsis; its whole is
+  // its title.
+  const std::vector<std::string> texts = {"100.00", "80.00", "50.00", "20.00, S\u2026",
+                                          "30.00, C\u2026"};
+  EXPECT_EQ(e[6].full, "20.00, Sand &amp; &lt;gravel&gt;");
+  EXPECT_EQ(e[7].full, "30.00, Clay");
+  EXPECT_EQ(e[3].full, "");
   const std::vector<Label> labels = {frame.valueLabels[0], frame.valueLabels[1],
                                      frame.valueLabels[2], frame.thicknessLabels[0],
                                      frame.thicknessLabels[1]};
@@ -125,7 +135,7 @@ TEST(Svg, BandsAndLabelsAreTheFramesMappedToPixels) {
     EXPECT_EQ(text.text, texts[k]);
     EXPECT_EQ(text.fill, "#ffffff");
     EXPECT_DOUBLE_EQ(text.x, panelX(labels[k].x, 200));
-    EXPECT_DOUBLE_EQ(text.y, panelY(labels[k].y, 800));
+    EXPECT_NEAR(text.y, panelY(labels[k].y, 800), 1e-4);
   }
   EXPECT_NEAR(e[6].x, 110, 1e-4);  // the first thickness label at (0.1, 0.8)
   EXPECT_NEAR(e[6].y, 80, 1e-4);
@@ -137,8 +147,10 @@ TEST(Svg, LocationsStandSideBySideAndOneOutsideIsBackgroundAlone) {
   EXPECT_EQ(panels[0].offset, 0);
   EXPECT_EQ(panels[1].offset, 200);
   EXPECT_EQ(panels[2].offset, 400);
-  ASSERT_EQ(panels[1].elements.size(), 1u);
+  // The background and the heading.
+  ASSERT_EQ(panels[1].elements.size(), 2u);
   EXPECT_EQ(panels[1].elements[0].fill, "#000000");
+  EXPECT_EQ(panels[1].elements[1].text, "999, 2");
   EXPECT_EQ(panels[2].elements.size(), panels[0].elements.size());
   const std::string svg = svgOf(workedExample(), {kInside, kOutside});
   EXPECT_NE(svg.find("width=\"400\" height=\"800\" viewBox=\"0 0 400 800\""), std::string::npos);
@@ -146,18 +158,77 @@ TEST(Svg, LocationsStandSideBySideAndOneOutsideIsBackgroundAlone) {
 }
 
 TEST(Svg, ALabelThatStartsOutsideThePanelIsLeftOut) {
-  // 100 -> 0 at scale 10 runs far below the window: the band is cut by the
-  // clip path, the second value label starts below the panel and is not drawn.
+  // 100 -> 0 at scale 10, each panel on its own, runs far below the window:
+  // the band is cut by the clip path, the second value label starts below
+  // the panel and is not drawn.
   Project t = workedExample();
   t.slices.pop_back();
   t.verticalScale = 10;
-  const auto panels = parsePanels(svgOf(t, {columnOf({1, 2}, Cell{0, 0, 0}, {100, 0})}));
+  std::ostringstream out;
+  writeSvgBegin(out, 1, 200, 800);
+  writeSvgPanel(out, t, columnOf({1, 2}, Cell{0, 0, 0}, {100, 0}), 0, 200, 800, "W");
+  writeSvgEnd(out);
+  const auto panels = parsePanels(out.str());
   ASSERT_EQ(panels.size(), 1u);
   std::vector<std::string> texts;
   for (const Element& e : panels[0].elements) {
     if (e.tag == "text") texts.push_back(e.text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"100.00"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"100.00", "W"}));
+}
+
+// Panels side by side on one datum: a value stands at one height in each,
+// the highest top at the window's 0.9; each on its own, every top there.
+// The worked example's scale is 100: 20 units are 80 pixels.
+TEST(Svg, PanelsOnOneDatumPutAValueAtOneHeight) {
+  const LocationColumn high = columnOf({1, 2}, Cell{0, 0, 0}, {100, 80, 50});
+  const LocationColumn low = columnOf({3, 4}, Cell{0, 0, 0}, {80, 60, 40});
+  struct Case {
+    const char* what;
+    bool shared;
+    double lowTop;  // the pixel row of the low panel's first band's top
+  };
+  const Case cases[] = {{"one datum", true, 120}, {"each its own", false, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project t = workedExample();
+    PanelLayout layout;
+    if (c.shared) layout.shared = sharedHang(t, {high, low}, ValueSense::elevation);
+    std::ostringstream out;
+    writeSvgBegin(out, 2, 200, 800);
+    writeSvgPanel(out, t, high, 0, 200, 800, "", ValueSense::elevation, layout);
+    writeSvgPanel(out, t, low, 1, 200, 800, "", ValueSense::elevation, layout);
+    writeSvgEnd(out);
+    const auto panels = parsePanels(out.str());
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_NEAR(panels[0].elements[1].y, 40, 1e-9);
+    EXPECT_NEAR(panels[1].elements[1].y, c.lowTop, 1e-9);
+  }
+}
+
+// A blank slice, whatever number stands for it, is a gap: no band to or
+// from it, its label "blank" midway between its neighbours' boundaries.
+// Before, a blank's number was drawn as a depth, and NaN was refused.
+TEST(Svg, ABlankIsAGapWhateverItsNumber) {
+  const double kBlanks[] = {1.70141e38, NAN};
+  for (const double blank : kBlanks) {
+    SCOPED_TRACE(blank);
+    const auto panels =
+        parsePanels(svgOf(workedExample(), {columnOf({1, 2}, Cell{0, 0, 0}, {100, blank, 50})}));
+    ASSERT_EQ(panels.size(), 1u);
+    std::vector<std::string> texts;
+    int bands = 0;
+    double blankY = 0;
+    for (const Element& e : panels[0].elements) {
+      if (e.tag == "rect" && e.fill != "#000000") ++bands;
+      if (e.tag == "text") texts.push_back(e.text);
+      if (e.text == "blank") blankY = e.y;
+    }
+    EXPECT_EQ(bands, 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"100.00", "blank", "50.00", "1, 2"}));
+    // 100 at row 40, 50 at row 240.
+    EXPECT_NEAR(blankY, 140, 1e-9);
+  }
 }
 
 // Regression: a scale of 1e-300 or values of 1e38 wrote height="inf",
@@ -173,7 +244,7 @@ TEST(Svg, EveryCoordinateIsANumberWithinReachOfThePanel) {
       {"values of 1e38 and back", 1, {1e38, -1e38, 1e38}},
       {"1e38 at a scale of 1e-3", 1e-3, {0, 1e38, 0}},
       {"the largest doubles", 1, {DBL_MAX, -DBL_MAX, DBL_MAX}},
-      {"a blank drawn as it is", 80, {100, 1.70141e38, 50}},
+      {"a blank among the values", 80, {100, 1.70141e38, 50}},
       {"a scale of -1e300", -1e300, {1e300, -1e300, 0}},
   };
   const std::regex coordinate(R"re( (x|y|width|height)="([^"]*)")re");
@@ -195,17 +266,6 @@ TEST(Svg, EveryCoordinateIsANumberWithinReachOfThePanel) {
     }
     EXPECT_GE(count, 4 * 4);  // the clip, the background, two bands, some labels
   }
-}
-
-TEST(Svg, AColumnWithAValueThatIsNoNumberIsRefused) {
-  std::ostringstream out;
-  expectRefusal(
-      [&] { writeSvg(out, workedExample(), {columnOf({1, 2}, Cell{0, 0, 0}, {100, NAN, 50})}, 200,
-                     800); },
-      "", 0,
-      "the value at (1, 2) is nan, not a finite number, so the column cannot be drawn "
-      "(slice 1 'Clay', listed on line 0 of window.prj)");
-  EXPECT_EQ(out.str().find("<g id=\"panel0\""), std::string::npos);  // no half panel
 }
 
 TEST(Svg, ColoursAreClampedScaledAndRounded) {

@@ -36,11 +36,13 @@ std::vector<WellRecord> itsPicks() {
 TEST(WellSection, ThePathAndItsPicksStandAtTvdssOnADepthAxisAndAtElevationOtherwise) {
   // The values drawn, 100 and 200, with 5% of their range each side: the
   // axis runs 95 ... 205, down the plot for depths and up it for
-  // elevations, where the path stands at -TVDSS. Along the line a length d
-  // lies at X 72 + d * 748 / 50.
+  // elevations, where the path stands at -TVDSS. The grid's node spacings
+  // are 25 and 15: the line runs two of the larger, 50, beyond each end of
+  // the 50 of the trace, and a length d along the trace lies at X 72 + (50
+  // + d) * 748 / 150.
   const Project project = loadProject("wells/flat.prj");
   const WellPath well = throughTheFlats();
-  const std::vector<SectionSample> samples = wellSamples(well, 11);
+  const std::vector<SectionSample> samples = wellSamples(well, 11, 25);
   std::vector<Location> at;
   for (const SectionSample& s : samples) at.push_back(s.at);
   const Borehole borehole = readBorehole(project, at);
@@ -56,7 +58,7 @@ TEST(WellSection, ThePathAndItsPicksStandAtTvdssOnADepthAxisAndAtElevationOtherw
       {"elevation", ValueSense::elevation,
        [](double tvdss, double per) { return kTop + (205 + tvdss) * per; }},
   };
-  auto x = [](double along) { return kLeft + along * (kRight - kLeft) / 50; };
+  auto x = [](double along) { return kLeft + (50 + along) * (kRight - kLeft) / 150; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const WellSectionFrame f =
@@ -69,6 +71,8 @@ TEST(WellSection, ThePathAndItsPicksStandAtTvdssOnADepthAxisAndAtElevationOtherw
     ASSERT_NEAR(s.valueLow, 95, 1e-9);
     ASSERT_NEAR(s.valueHigh, 205, 1e-9);
     EXPECT_EQ(s.title.text, "wells/flat.prj: well W along its path");
+    EXPECT_EQ(s.distanceCaption.text, "distance along the well's trace");
+    EXPECT_EQ(s.valueCaption.text, c.sense == ValueSense::depth ? "depth (TVDSS)" : "elevation");
     EXPECT_TRUE(s.vertices.empty());
     // Each station, beyond the axis where it falls beyond it.
     const Point path[] = {{x(0), c.y(50, perValue)}, {x(30), c.y(150, perValue)},
@@ -84,15 +88,13 @@ TEST(WellSection, ThePathAndItsPicksStandAtTvdssOnADepthAxisAndAtElevationOtherw
     ASSERT_EQ(f.picks.size(), 2u);
     const struct {
       double x, y;
-      const char* label;
-    } picks[] = {{x(15), c.y(100, perValue), "Top 50.00"}, {x(40), c.y(200, perValue), "Base 150.00"}};
+      const char* words;
+    } picks[] = {{x(15), c.y(100, perValue), "Top MD 50"}, {x(40), c.y(200, perValue), "Base MD 150"}};
     for (std::size_t i = 0; i < 2; ++i) {
-      SCOPED_TRACE(picks[i].label);
+      SCOPED_TRACE(picks[i].words);
       EXPECT_NEAR(f.picks[i].at.x, picks[i].x, 1e-9);
       EXPECT_NEAR(f.picks[i].at.y, picks[i].y, 1e-9);
-      EXPECT_EQ(f.picks[i].label.text, picks[i].label);
-      EXPECT_NEAR(f.picks[i].label.x, picks[i].x + 6, 1e-9);
-      EXPECT_NEAR(f.picks[i].label.y, picks[i].y - 4, 1e-9);
+      EXPECT_EQ(f.picks[i].words, picks[i].words);
     }
   }
   // On the depth axis the picks lie on their surfaces, inside the plot:
@@ -101,6 +103,22 @@ TEST(WellSection, ThePathAndItsPicksStandAtTvdssOnADepthAxisAndAtElevationOtherw
                                                    1000, 500, ValueSense::depth);
   EXPECT_NEAR(depth.picks[0].at.y, 52 + 5 * 392.0 / 110, 1e-9);
   EXPECT_NEAR(depth.picks[1].at.y, 52 + 105 * 392.0 / 110, 1e-9);
+  // Base's label stands beside it, 6 right and 4 up. Top's, so placed,
+  // would cross the plot's top edge 18 pixels above the pick: it moves a
+  // row (17) down, and a leader joins it to its pick.
+  struct Label {
+    double x, y;
+    bool leader;
+  };
+  const Label labels[] = {{depth.picks[0].at.x + 6, depth.picks[0].at.y - 4 + 17, true},
+                          {depth.picks[1].at.x + 6, depth.picks[1].at.y - 4, false}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(depth.picks[i].words);
+    EXPECT_EQ(depth.picks[i].label.text, depth.picks[i].words);
+    EXPECT_NEAR(depth.picks[i].label.x, labels[i].x, 1e-9);
+    EXPECT_NEAR(depth.picks[i].label.y, labels[i].y, 1e-9);
+    EXPECT_EQ(depth.picks[i].leader.size(), labels[i].leader ? 2u : 0u);
+  }
 }
 
 }  // namespace

@@ -103,6 +103,26 @@ std::string tickText(double value, double step) {
   return fixed(value, decimals);
 }
 
+std::string roundedText(double value, int decimals) {
+  std::string text = decimalsText(value, std::clamp(decimals, 0, 17));
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+int coordinateDecimals(double spacing) {
+  if (!(spacing > 0) || !std::isfinite(spacing)) return 2;
+  const double needed = std::ceil(-std::log10(spacing / 100) - 1e-9);
+  return static_cast<int>(std::clamp(needed, 0.0, 17.0));
+}
+
+std::string pointText(Location at, int decimals) {
+  return "(" + roundedText(at.x, decimals) + ", " + roundedText(at.y, decimals) + ")";
+}
+
 std::string significant(double value) {
   const int magnitude = value > 0 ? static_cast<int>(std::floor(std::log10(value))) : 0;
   return fixed(value, std::max(0, 2 - magnitude));

@@ -58,6 +58,20 @@ std::string pixelNumber(double value);
 // power of ten) needs, never "-0": 0.25 for step 0.05, 1200 for step 200.
 std::string tickText(double value, double step);
 
+// The pictures' words: value to at most decimals (0 to 17) decimals, rounded
+// as decimalsText rounds, trailing zeros and a lone point dropped, never
+// "-0": 2383.7 for 2383.70 at 2, 1500 for 1500.04 at 1.
+std::string roundedText(double value, int decimals);
+
+// The decimals a map coordinate needs on a grid of node spacing: those of
+// a hundredth of it, 0 to 17 (spacing 25: 1; 100: 0; 0.5: 3); 2 for a
+// spacing that is not a finite number above 0.
+int coordinateDecimals(double spacing);
+
+// A map location as the pictures' labels write it: "(X, Y)", each by
+// roundedText.
+std::string pointText(Location at, int decimals);
+
 // Three significant digits, never an exponent (the section's vertical
 // exaggeration): 0.0123, 1.23, 123, 12345.
 std::string significant(double value);

@@ -68,11 +68,6 @@ double roundLength(double most) {
   return decade;
 }
 
-int coordinateDecimals(double spacing) {
-  if (!(spacing > 0 && std::isfinite(spacing))) return 0;
-  return std::max(0, static_cast<int>(std::ceil(-std::log10(spacing / 100) - 1e-9)));
-}
-
 std::string coordinateText(double value, int decimals) {
   std::string text = decimalsText(value, decimals);
   if (text.find('.') != std::string::npos) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_format.h"
+
 namespace borehole {
 
 // The ticks of one side: every multiple of step from low to high.
@@ -31,10 +33,8 @@ std::string tickLabel(double value, const AxisTicks& ticks);
 // most (> 0, finite); 0 otherwise.
 double roundLength(double most);
 
-// The decimals that give a coordinate to a hundredth of spacing (the node
-// spacing, > 0): 0 for 100 and beyond, 1 for 10 ... < 100, 3 for 0.5; 0
-// for a spacing that is not a positive finite number.
-int coordinateDecimals(double spacing);
+// The decimals of a coordinate to a hundredth of the node spacing are
+// coordinateDecimals (core/text_format.h).
 
 // value rounded to decimals, its trailing zeros and point then dropped:
 // 380.5 at 0 is "380" (a tie to the even), 12.50 at 2 "12.5", -0.001 at 2

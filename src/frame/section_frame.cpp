@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/text_format.h"
 #include "frame/value_axis.h"
@@ -94,22 +95,69 @@ void fitAxisToValues(SectionFrame& frame, const Stretches& s,
   frame.valueHigh = axis.high;
 }
 
-void placeAxes(SectionFrame& frame, const std::function<double(double)>& xOf,
-               const std::function<double(double)>& yOf) {
+// The room between the value ticks' numbers and the picture's left edge
+// that the upright value caption takes, with a gap each side.
+constexpr double kCaptionRoom = 24;
+constexpr double kTickGap = 6;  // between a value tick's number and the plot
+
+// The widest of the value ticks' numbers.
+double widestTick(const std::vector<Tick>& ticks) {
+  double widest = 0;
+  for (const Tick& t : ticks) widest = std::max(widest, textWidth(t.label.text));
+  return widest;
+}
+
+std::string withUnits(std::string caption, const std::string& units, const char* open) {
+  if (!units.empty()) caption += open + units + ")";
+  return caption;
+}
+
+// The value ticks, placed once the plot's left edge is known.
+std::vector<Tick> valueTicksOf(const SectionFrame& frame,
+                               const std::function<double(double)>& yOf) {
+  const PlotArea& p = frame.plot;
+  return ticksAlong(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
+}
+
+// Widens the left margin where the value ticks' numbers and the caption
+// need more than it has, but for numbers of a size no axis is read by (of
+// values near the largest double), which would take the plot's room.
+void makeRoomForValues(SectionFrame& frame, const std::vector<Tick>& valueTicks) {
+  const double needed = kTickGap + widestTick(valueTicks) + kCaptionRoom;
+  if (needed <= 0.25 * frame.width) frame.plot.left = std::max(frame.plot.left, needed);
+}
+
+void placeAxes(SectionFrame& frame, std::vector<Tick> valueTicks,
+               const std::function<double(double)>& xOf, const SectionWords& words) {
   const PlotArea& p = frame.plot;
   const double below = (frame.height - p.bottom);
   frame.distanceTicks = ticksAlong(0, frame.length, (p.right - p.left) / 90, xOf);
   for (Tick& t : frame.distanceTicks)
     t.label = {t.position, p.bottom + 0.32 * below, t.label.text, Anchor::middle};
-  frame.valueTicks = ticksAlong(frame.valueLow, frame.valueHigh, (p.bottom - p.top) / 50, yOf);
-  for (Tick& t : frame.valueTicks)
-    t.label = {p.left - 6, t.position + 4, t.label.text, Anchor::end};
+  for (Tick& t : valueTicks)
+    t.label = {p.left - kTickGap, t.position + 4, t.label.text, Anchor::end};
+  frame.valueTicks = std::move(valueTicks);
   frame.distanceCaption = {(p.left + p.right) / 2, p.bottom + 0.75 * below,
-                           "distance along the line", Anchor::middle};
-  frame.valueCaption = {4, p.top - 6, "value", Anchor::start};
+                           withUnits("distance along the line", words.units, " ("),
+                           Anchor::middle};
+  // Upright, its baseline clear of the widest number, its top clear of the
+  // picture's edge.
+  const std::string caption = frame.sense == ValueSense::depth
+                                  ? withUnits("depth (TVDSS", words.units, ", ") +
+                                        (words.units.empty() ? ")" : "")
+                                  : withUnits("elevation", words.units, " (");
+  const double x = p.left - kTickGap - widestTick(frame.valueTicks) - 8;
+  frame.valueCaption = {std::max(x, 14.0), (p.top + p.bottom) / 2, caption, Anchor::middle,
+                        true};
   frame.exaggeration = {4, p.bottom + 0.75 * below,
                         "vertical exaggeration " + significant(verticalExaggeration(frame)) + ":1",
                         Anchor::start};
+  // On a narrow picture the caption moves right, clear of the exaggeration.
+  const double clear = textBox(frame.exaggeration).right + 8;
+  if (textBox(frame.distanceCaption).left < clear) {
+    frame.distanceCaption.x = clear;
+    frame.distanceCaption.anchor = Anchor::start;
+  }
 }
 
 void placeLegend(SectionFrame& frame, const Project& project) {
@@ -121,13 +169,44 @@ void placeLegend(SectionFrame& frame, const Project& project) {
   }
 }
 
+// Every text placed so far, the legend's swatches and the plot's frame kept
+// free of the labels to come.
+void blockWhatIsPlaced(SectionFrame& frame) {
+  LabelLayout& labels = frame.labels;
+  for (const SectionText* t :
+       {&frame.title, &frame.exaggeration, &frame.distanceCaption, &frame.valueCaption}) {
+    labels.block(*t);
+  }
+  for (const auto* ticks : {&frame.distanceTicks, &frame.valueTicks}) {
+    for (const Tick& t : *ticks) labels.block(t.label);
+  }
+  for (const LegendEntry& e : frame.legend) {
+    labels.block(Box{e.x - 1, e.y - 1, e.x + e.size + 1, e.y + e.size + 1});
+    labels.block(e.label);
+  }
+  const PlotArea& p = frame.plot;
+  labels.block(Box{p.left - 1, p.top - 1, p.right + 1, p.top + 1});
+  labels.block(Box{p.left - 1, p.bottom - 1, p.right + 1, p.bottom + 1});
+  labels.block(Box{p.left - 1, p.top - 1, p.left + 1, p.bottom + 1});
+  labels.block(Box{p.right - 1, p.top - 1, p.right + 1, p.bottom + 1});
+}
+
+// A mark's words above the plot, or the nearest free place up or down;
+// none where there is none.
+std::optional<SectionText> placeAbove(SectionFrame& frame, double x, const std::string& text,
+                                      Anchor anchor) {
+  const Box room{0, 0, static_cast<double>(frame.width), frame.plot.bottom};
+  return frame.labels.place({x, frame.plot.top - 6, text, anchor}, x, kLabelStep, room);
+}
+
 void placeVertices(SectionFrame& frame, const Polyline& line,
-                   const std::function<double(double)>& xOf) {
+                   const std::function<double(double)>& xOf, int decimals) {
   const std::size_t last = line.vertices.size() - 1;
   for (std::size_t j = 0; j <= last; ++j) {
     const Anchor anchor = j == 0 ? Anchor::start : j == last ? Anchor::end : Anchor::middle;
     const double x = xOf(line.distances[j]);
-    frame.vertices.push_back({x, {x, frame.plot.top - 6, pointText(line.vertices[j]), anchor}});
+    const auto label = placeAbove(frame, x, pointText(line.vertices[j], decimals), anchor);
+    frame.vertices.push_back({x, label.value_or(SectionText{x, frame.plot.top - 6, "", anchor})});
   }
 }
 
@@ -154,7 +233,7 @@ double verticalExaggeration(const SectionFrame& frame) {
 SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width,
-                           int height, ValueSense sense) {
+                           int height, ValueSense sense, const SectionWords& words) {
   SectionFrame frame;
   frame.sense = sense;
   frame.width = width;
@@ -165,7 +244,7 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
   const Stretches stretches = stretchesOf(n, readings);
   fitAxisToValues(frame, stretches, readings);
 
-  const PlotArea p = frame.plot;
+  const PlotArea& p = frame.plot;
   const auto xOf = [&](double d) { return distanceX(frame, d); };
   // The axis holds every value drawn but one beyond its limits (infinity),
   // which is held a plot's height beyond the plot.
@@ -173,6 +252,8 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
     const double h = p.bottom - p.top;
     return std::clamp(valueY(frame, v), p.top - h, p.bottom + h);
   };
+  std::vector<Tick> valueTicks = valueTicksOf(frame, yOf);
+  makeRoomForValues(frame, valueTicks);
   auto pointAt = [&](std::size_t i, std::size_t k) {
     return Point{xOf(samples[i].distance), yOf(*readings[i][k].value)};
   };
@@ -191,14 +272,25 @@ SectionFrame layoutSection(const Project& project, const Polyline& line,
     frame.lastSurface.push_back(std::move(surface));
   }
 
-  placeAxes(frame, xOf, yOf);
-  placeVertices(frame, line, xOf);
+  placeAxes(frame, std::move(valueTicks), xOf, words);
   placeLegend(frame, project);
   const std::string title = project.path + ": section from " +
-                            pointText(line.vertices.front()) + " to " +
-                            pointText(line.vertices.back());
+                            pointText(line.vertices.front(), words.coordinateDecimals) + " to " +
+                            pointText(line.vertices.back(), words.coordinateDecimals);
   frame.title = {p.left, 0.4 * p.top, title, Anchor::start};
+  blockWhatIsPlaced(frame);
+  if (words.vertices) placeVertices(frame, line, xOf, words.coordinateDecimals);
   return frame;
+}
+
+void markWells(SectionFrame& frame, const std::vector<PassingWell>& wells) {
+  for (const PassingWell& well : wells) {
+    if (!(well.distance >= 0 && well.distance <= frame.length)) continue;
+    const double x = distanceX(frame, well.distance);
+    const auto label = placeAbove(frame, x, well.name, Anchor::middle);
+    frame.wells.push_back(
+        {x, label.value_or(SectionText{x, frame.plot.top - 6, "", Anchor::middle})});
+  }
 }
 
 }  // namespace borehole

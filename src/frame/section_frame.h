@@ -9,25 +9,13 @@
 
 #include "core/value_sense.h"
 #include "frame/frame.h"
+#include "frame/label_layout.h"
+#include "frame/picture_text.h"
 #include "model/section.h"
 #include "model/slice_reading.h"
 #include "project/project.h"
 
 namespace borehole {
-
-struct Point {
-  double x, y;
-};
-
-// Where a text stands relative to its x: its start, its middle or its end.
-enum class Anchor { start, middle, end };
-
-// Text on its baseline at (x, y).
-struct SectionText {
-  double x, y;
-  std::string text;
-  Anchor anchor;
-};
 
 // One unbroken stretch of slice k's band: a closed outline that runs along
 // slice k's surface from the stretch's first sample to its last, then back
@@ -53,7 +41,8 @@ struct Tick {
 };
 
 // A thin vertical line from the plot's top to its bottom at a vertex, and
-// the vertex's map coordinates above the plot.
+// the vertex's map coordinates above the plot; or the same where the line
+// passes a well, and the well's name.
 struct VertexMark {
   double x;
   SectionText label;
@@ -82,11 +71,24 @@ struct SectionFrame {
                                        // slice's stretches from left to right
   std::vector<SectionLine> lastSurface;
   std::vector<VertexMark> vertices;  // every vertex, ends included
+  std::vector<VertexMark> wells;     // each well the line passes (markWells)
   std::vector<Tick> distanceTicks, valueTicks;
   std::vector<LegendEntry> legend;  // every slice in project order
   SectionText title{};              // the project and the line's ends
   SectionText exaggeration{};       // "vertical exaggeration R:1"
-  SectionText distanceCaption{}, valueCaption{};
+  SectionText distanceCaption{}, valueCaption{};  // the value caption upright
+  // What the texts placed so far take, and the plot's frame: where a label
+  // added later may not go.
+  LabelLayout labels;
+};
+
+// The words of a section's picture: the unit its lengths and values are in
+// ("m", "ft", or none), printed beside the axes' captions only; and the
+// decimals of the map coordinates in its labels (coordinateDecimals).
+struct SectionWords {
+  std::string units;
+  int coordinateDecimals = 2;
+  bool vertices = true;  // the vertices marked (a well's stations are not)
 };
 
 // The section of the project's slices along line, width x height pixels
@@ -102,10 +104,30 @@ struct SectionFrame {
 // multiples of 1, 2 or 5 times a power of ten (ticksOver), a bounded number
 // for any values. The value axis grows up for elevations and down for
 // depths (sense), so that slice 0 lies at the top of the picture in either.
+// The value axis is captioned "elevation" or "depth (TVDSS)", the distance
+// axis "distance along the line", each with the unit of words when it
+// names one; the plot's left margin grows where the value ticks' numbers
+// and the caption need more room. Each vertex's coordinates stand above
+// it, moved up or down (into the plot) where they would overlap another
+// text, the legend or the plot's frame (LabelLayout), and left out where
+// no place is free.
 SectionFrame layoutSection(const Project& project, const Polyline& line,
                            const std::vector<SectionSample>& samples,
                            const std::vector<std::vector<SliceReading>>& readings, int width = 1000,
-                           int height = 500, ValueSense sense = ValueSense::elevation);
+                           int height = 500, ValueSense sense = ValueSense::elevation,
+                           const SectionWords& words = {});
+
+// A well the line of a section passes: its name and the length along the
+// line where it comes nearest.
+struct PassingWell {
+  std::string name;
+  double distance;
+};
+
+// Marks each of wells on frame as a vertex is marked, its name above the
+// plot placed as the vertices' coordinates are; a well beyond the line's
+// length is left out.
+void markWells(SectionFrame& frame, const std::vector<PassingWell>& wells);
 
 // Where a frame draws a length along its line (x) and a value (y), in the
 // picture's pixels: the plot's left edge at 0, its top at the axis's high

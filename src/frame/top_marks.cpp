@@ -13,8 +13,9 @@ std::string dzText(double dz) { return std::string("dz ") + (dz > 0 ? "+" : "") 
 
 std::vector<TopMark> layoutTopMarks(const SectionFrame& section, const WellPath& well,
                                     const std::vector<TopResidual>& residuals,
-                                    const Project& project, ValueSense sense) {
-  const WellPlacement placement(section, well, sense);
+                                    const Project& project, ValueSense sense,
+                                    double firstAlong, double verticalAlong) {
+  const WellPlacement placement(section, well, sense, firstAlong, verticalAlong);
   std::vector<TopMark> marks;
   for (const TopResidual& r : residuals) {
     Point at{};

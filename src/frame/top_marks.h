@@ -22,9 +22,12 @@ struct TopMark {
 // 12 pixels wide across it, and to its left "dz +1.25" (model minus
 // observed, "%4.2f" with its sign), or where the model has no pick the
 // slice's name and the status ("Base below"). A top of TVDSS alone that
-// the model does not pick has no place on the path, and no mark.
+// the model does not pick has no place on the path, and no mark. The path
+// lies where the picture's frame says (WellSectionFrame::firstAlong and
+// verticalAlong, as WellPlacement takes them).
 std::vector<TopMark> layoutTopMarks(const SectionFrame& section, const WellPath& well,
                                     const std::vector<TopResidual>& residuals,
-                                    const Project& project, ValueSense sense);
+                                    const Project& project, ValueSense sense,
+                                    double firstAlong = 0, double verticalAlong = 100);
 
 }  // namespace borehole

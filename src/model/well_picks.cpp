@@ -122,6 +122,20 @@ Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method 
       method, buffers);
 }
 
+Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method method,
+                       ReadBuffers& buffers, const LocationsOn& alsoAtOn) {
+  return readBoreholeAt(
+      project,
+      [&](const GridLattice& lattice) {
+        const std::vector<Location> alsoAt = alsoAtOn(lattice);
+        WantedNodes traced = tracedNodes(lattice, eachWell, method);
+        if (alsoAt.empty()) return traced;
+        return unionOf(traced, wantedNodes(lattice, alsoAt.size(),
+                                           [&](std::size_t i) { return alsoAt[i]; }, method));
+      },
+      method, buffers);
+}
+
 Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
                        Method method, ReadBuffers& buffers, const std::vector<Location>& alsoAt) {
   const EachWell eachWell = [&wells](const WellVisitor& visit) {

@@ -26,6 +26,11 @@ using EachWell = std::function<void(const WellVisitor& visit)>;
 // readBoreholeAt throws, and what eachWell throws.
 Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method method,
                        ReadBuffers& buffers, const std::vector<Location>& alsoAt = {});
+// The same with the locations known once a lattice is: alsoAtOn is asked
+// for each lattice in slice order, slice 0's first.
+using LocationsOn = std::function<std::vector<Location>(const GridLattice&)>;
+Borehole readWellGrids(const Project& project, const EachWell& eachWell, Method method,
+                       ReadBuffers& buffers, const LocationsOn& alsoAtOn);
 // The same for wells in memory.
 Borehole readWellGrids(const Project& project, const std::vector<WellPath>& wells,
                        Method method, ReadBuffers& buffers,

@@ -273,12 +273,16 @@ public:
         project_(project),
         sense_(settings.sense),
         width_(settings.width),
-        height_(settings.height) {}
+        height_(settings.height),
+        layout_{settings.panelHang ? std::optional<PanelHang>(PanelHang{settings.panelHang->first,
+                                                                         settings.panelHang->second})
+                                   : std::nullopt,
+                settings.coordinateDecimals} {}
 
   void begin(std::size_t count) override { writeSvgBegin(out_, count, width_, height_); }
   void record(std::size_t index, const NamedSite& site, const LocationColumn& column,
               std::ostream& out) const override {
-    writeSvgPanel(out, project_, column, index, width_, height_, site.name, sense_);
+    writeSvgPanel(out, project_, column, index, width_, height_, site.name, sense_, layout_);
   }
   void end() override { writeSvgEnd(out_); }
 
@@ -286,6 +290,7 @@ private:
   const Project& project_;
   const ValueSense sense_;
   const int width_, height_;
+  const PanelLayout layout_;
 };
 
 }  // namespace

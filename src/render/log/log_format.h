@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sites/locations.h"
@@ -39,6 +40,11 @@ struct LogSettings {
   // slice) to this many decimals (0 to 17, decimalsText); none for each
   // format's own form.
   std::optional<int> decimals;
+  // svg: the height every panel hangs from and the scale (sharedHang's),
+  // none for each its own; the decimals of the X and Y a panel without a
+  // name is headed by.
+  std::optional<std::pair<double, double>> panelHang;
+  int coordinateDecimals = 2;
 };
 
 // How far slice k's surface lies below the datum at the location, by the

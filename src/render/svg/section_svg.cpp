@@ -20,10 +20,15 @@ const char* anchorName(Anchor anchor) {
   return "start";
 }
 
+// A text that is empty was given no place: nothing is written.
 void writeText(std::ostream& out, const SectionText& t, const char* cls) {
+  if (t.text.empty()) return;
   out << "<text class=\"" << cls << "\" x=\"" << pixelNumber(t.x) << "\" y=\""
-      << pixelNumber(t.y) << "\" text-anchor=\"" << anchorName(t.anchor) << "\">"
-      << xmlText(t.text) << "</text>\n";
+      << pixelNumber(t.y) << "\" text-anchor=\"" << anchorName(t.anchor) << '"';
+  if (t.upright) {
+    out << " transform=\"rotate(-90 " << pixelNumber(t.x) << ' ' << pixelNumber(t.y) << ")\"";
+  }
+  out << '>' << xmlText(t.text) << "</text>\n";
 }
 
 void writeLine(std::ostream& out, const char* cls, double x1, double y1, double x2, double y2,
@@ -57,7 +62,11 @@ void writeAxes(std::ostream& out, const SectionFrame& frame) {
   const PlotArea& p = frame.plot;
   for (const VertexMark& v : frame.vertices) {
     writeLine(out, "vertex", v.x, p.top, v.x, p.bottom, "#606060", 0.75);
-    writeText(out, v.label, "vertex-label");
+  }
+  for (const VertexMark& w : frame.wells) {
+    out << "<line class=\"well-mark\" x1=\"" << pixelNumber(w.x) << "\" y1=\"" << pixelNumber(p.top)
+        << "\" x2=\"" << pixelNumber(w.x) << "\" y2=\"" << pixelNumber(p.bottom)
+        << "\" stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"4 3\"/>\n";
   }
   out << "<rect class=\"plot\" x=\"" << pixelNumber(p.left) << "\" y=\"" << pixelNumber(p.top)
       << "\" width=\"" << pixelNumber(p.right - p.left) << "\" height=\""
@@ -71,6 +80,15 @@ void writeAxes(std::ostream& out, const SectionFrame& frame) {
     writeLine(out, "tick", p.left - 5, t.position, p.left, t.position, "#000000", 1);
     writeText(out, t.label, "tick-label");
   }
+}
+
+// The labels that may stand over the bands, each on a white halo.
+void writeMarkLabels(std::ostream& out, const SectionFrame& frame) {
+  out << "<g class=\"labels\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\""
+         " stroke-linejoin=\"round\">\n";
+  for (const VertexMark& v : frame.vertices) writeText(out, v.label, "vertex-label");
+  for (const VertexMark& w : frame.wells) writeText(out, w.label, "well-label");
+  out << "</g>\n";
 }
 
 void writeLegend(std::ostream& out, const SectionFrame& frame) {
@@ -103,6 +121,7 @@ void writeSectionContent(std::ostream& out, const SectionFrame& frame) {
       << "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   writeShapes(out, frame);
   writeAxes(out, frame);
+  writeMarkLabels(out, frame);
   writeLegend(out, frame);
   writeText(out, frame.title, "title");
   writeText(out, frame.distanceCaption, "caption");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -19,26 +20,46 @@ namespace borehole {
 double panelX(float x, int width);
 double panelY(float y, int height);
 
+// How the panels of one picture hang: all from one datum at one scale
+// (sharedHang), or each from its own first value at the project's scale;
+// and the decimals of the X and Y a panel without a name is headed by.
+struct PanelHang {
+  double top, scale;
+};
+struct PanelLayout {
+  std::optional<PanelHang> shared;
+  int coordinateDecimals = 2;
+};
+
+// The datum and scale of panels on one scale: the highest panelTop of
+// columns (those outside a grid left out), at the project's vertical scale
+// or, where the values of all columns span more than the 1.8 drawing units
+// from 0.9 to -0.9, at the coarser scale that fits them there (the sign
+// kept); none when no column has a value.
+std::optional<PanelHang> sharedHang(const Project& project,
+                                    const std::vector<LocationColumn>& columns, ValueSense sense);
+
 // An SVG 1.1 document of one panel per location, in the order given, each
-// width x height pixels (both at least 1): a black background, the frame's
-// bands as rectangles, its labels as white monospace text 15 pixels high on
-// their baselines, clipped to the panel. A label whose starting point lies
-// outside the panel is left out, as the window leaves it out. A location
-// outside the grid gets the background alone. A column the frame cannot
-// draw (a value that is not a number) is refused as layoutFrame refuses
-// it, as InputError. The column runs down the panel from slice 0 in either
-// sense (layoutFrame).
+// width x height pixels (both at least 1): a black background, the panel's
+// bands as rectangles (layoutPanel), its labels as white monospace text 15
+// pixels high on their baselines, its heading (the location's name, else
+// "X, Y" to layout's decimals), clipped to the panel; a text cut to the
+// panel's width carries its whole in a title. A location outside the grid
+// gets the background and its heading alone. The column runs down the
+// panel from slice 0 in either sense. Every panel hangs from the shared datum of
+// columns (sharedHang).
 void writeSvg(std::ostream& out, const Project& project,
               const std::vector<LocationColumn>& columns, int width, int height,
               ValueSense sense = ValueSense::elevation);
 
 // writeSvg a panel at a time, for output that streams: the document's
 // opening for count panels, the panel of the index-th location (title, when
-// not empty, goes before its X and Y in the panel's title), the closing.
+// not empty, goes before its X and Y in the panel's title, and heads it),
+// the closing.
 void writeSvgBegin(std::ostream& out, std::size_t count, int width, int height);
 void writeSvgPanel(std::ostream& out, const Project& project, const LocationColumn& column,
                    std::size_t index, int width, int height, std::string_view title,
-                   ValueSense sense = ValueSense::elevation);
+                   ValueSense sense = ValueSense::elevation, const PanelLayout& layout = {});
 void writeSvgEnd(std::ostream& out);
 
 }  // namespace borehole

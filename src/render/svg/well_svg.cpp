@@ -34,11 +34,23 @@ void WellSvgWriter::add(const WellSectionFrame& frame,
   }
   out_ << "\"/>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   for (const PickMark& pick : frame.picks) {
-    out_ << "<circle class=\"pick\" cx=\"" << pixelNumber(pick.at.x) << "\" cy=\""
-         << pixelNumber(pick.at.y) << "\" r=\"4\" fill=\"#ffffff\" stroke=\"#000000\"/>\n";
-    writeSectionText(out_, pick.label, "pick-label");
+    if (pick.leader.size() == 2) {
+      out_ << "<line class=\"leader\" x1=\"" << pixelNumber(pick.leader[0].x) << "\" y1=\""
+           << pixelNumber(pick.leader[0].y) << "\" x2=\"" << pixelNumber(pick.leader[1].x)
+           << "\" y2=\"" << pixelNumber(pick.leader[1].y)
+           << "\" stroke=\"#404040\" stroke-width=\"0.75\"/>\n";
+    }
   }
-  out_ << "</g>\n";
+  // The circles carry their words too, for a label that found no place.
+  for (const PickMark& pick : frame.picks) {
+    out_ << "<circle class=\"pick\" cx=\"" << pixelNumber(pick.at.x) << "\" cy=\""
+         << pixelNumber(pick.at.y) << "\" r=\"4\" fill=\"#ffffff\" stroke=\"#000000\"><title>"
+         << xmlText(pick.words) << "</title></circle>\n";
+  }
+  out_ << "<g class=\"labels\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\""
+          " stroke-linejoin=\"round\">\n";
+  for (const PickMark& pick : frame.picks) writeSectionText(out_, pick.label, "pick-label");
+  out_ << "</g>\n</g>\n";
   if (overlay) overlay(out_);
   out_ << "</g>\n";
 }
