@@ -62,3 +62,18 @@ def assert_same(frame, csv):
                                   _bits(parsed)), name
         else:
             assert [_text(v) for v in got] == list(want), name
+
+
+def absolute_project(folder, name, into):
+    """A copy of folder/name in into whose grid paths are absolute: a
+    project that reads from any working directory."""
+    with open(os.path.join(folder, name)) as f:
+        lines = f.read().split("\n")
+    count = int(lines[0])
+    for i in range(1, count + 1):
+        number, path, rest = lines[i].split(" ", 2)
+        lines[i] = " ".join([number, os.path.join(folder, path), rest])
+    copy = os.path.join(str(into), name)
+    with open(copy, "w") as f:
+        f.write("\n".join(lines))
+    return copy
