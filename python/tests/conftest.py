@@ -13,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 EXAMPLES = os.path.join(ROOT, "examples")
 DATA = os.path.join(ROOT, "tests", "data")
-ROTATED = os.path.join(DATA, "rotated_depth")
+ROTATED = os.path.join(HERE, "data", "rotated_depth")
 README = os.path.join(ROOT, "README.md")
 
 
