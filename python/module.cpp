@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +121,11 @@ public:
     if (x.shape(0) != y.shape(0)) {
       throw py::value_error("x and y: expected arrays of one length, found " +
                             std::to_string(x.shape(0)) + " and " + std::to_string(y.shape(0)));
+    }
+    for (const auto* a : {&x, &y}) {
+      if (reinterpret_cast<std::uintptr_t>(a->data()) % alignof(double) != 0) {
+        throw py::value_error("x and y: expected arrays aligned for float64");
+      }
     }
     const vb::RecordOptions options = recordOptions(method, datum, fields);
     const double* xs = x.data();

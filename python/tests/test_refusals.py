@@ -136,3 +136,13 @@ def test_repr_and_len_name_the_file_and_the_slices(demo):
     assert repr(demo) == ("Project('demo.prj', slices=['Topsoil', 'Sandstone', 'Shale', "
                           "'Limestone', 'Granite'])")
     assert demo.slices[1] == vb.Slice("Sandstone", "grids/sandstone.grd", (240, 200, 80))
+
+
+def test_a_misaligned_array_gives_what_an_aligned_one_gives(demo):
+    # Regression: an array unpickled on a worker may start at any byte, and
+    # was read as doubles where it lay.
+    raw = np.zeros(8 * 3 + 1, dtype=np.uint8)
+    x = raw[1:].view(np.float64)
+    x[:] = [100.0, 260.0, 333.3]
+    assert x.ctypes.data % 8 != 0
+    assert demo.sample(x, x.copy()).equals(demo.sample(x.copy(), x.copy()))

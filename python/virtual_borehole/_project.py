@@ -62,7 +62,8 @@ def _number_argument(name, value, allow_none=True):
 
 
 def _coordinates(name, values):
-    """A 1-d float64 array of finite numbers; float64 is taken without a copy."""
+    """A 1-d float64 array of finite numbers; aligned contiguous float64 is
+    taken without a copy."""
     if isinstance(values, (str, bytes)) or values is None or np.ndim(values) == 0:
         raise TypeError(f"{name}: expected an array-like of numbers, found {_kind(values)}")
     array = np.asarray(values)
@@ -72,7 +73,8 @@ def _coordinates(name, values):
         raise TypeError(f"{name}: expected numbers, found an array of {array.dtype}")
     if array.ndim != 1:
         raise ValueError(f"{name}: expected a 1-d array-like, found {array.ndim} dimensions")
-    array = np.ascontiguousarray(array, dtype=np.float64)
+    # Aligned too: an array unpickled on a worker may lie at any byte.
+    array = np.require(array, dtype=np.float64, requirements=["C_CONTIGUOUS", "ALIGNED"])
     finite = np.isfinite(array)
     if not finite.all():
         i = int(np.argmin(finite))
