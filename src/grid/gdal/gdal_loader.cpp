@@ -26,6 +26,18 @@ std::string programFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// The folder of the object that holds this code: the program, or the
+// Python module that the library is built into.
+std::string codeFolder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&codeFolder), &info) == 0 || info.dli_fname == nullptr) {
+    return programFolder();
+  }
+  const std::string path = info.dli_fname;
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 struct Module {
   OpenFunction open = nullptr;
   std::string problem;  // why it could not be loaded
@@ -35,11 +47,12 @@ Module load() {
   const std::string folder = programFolder();
   // Installed: the library folder beside bin/. Built: the build folder,
   // which holds the programs and is the parent of the tests' and the
-  // benchmarks' folders.
+  // benchmarks' folders, and the grandparent of the Python module's.
   const std::vector<std::string> candidates = {
       folder + "/" BOREHOLE_MODULE_FROM_BIN "/" + kModule,
       folder + "/" + kModule,
       folder + "/../" + kModule,
+      codeFolder() + "/../../" + kModule,
   };
   Module module;
   std::string tried;
