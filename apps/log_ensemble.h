@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/interpolation.h"
-#include "model/section.h"
+#include "model/column/interpolation.h"
+#include "model/section/section.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/log/wide_log.h"

@@ -4,8 +4,8 @@
 
 #include "core/input_error.h"
 #include "frame/well_section.h"
-#include "model/well_depth_hint.h"
-#include "model/well_picks.h"
+#include "model/wells/well_depth_hint.h"
+#include "model/wells/well_picks.h"
 #include "render/log/well_log.h"
 #include "render/svg/well_svg.h"
 #include "sites/well_path.h"

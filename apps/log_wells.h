@@ -9,7 +9,7 @@
 
 #include "core/value_sense.h"
 #include "frame/section_frame.h"
-#include "model/interpolation.h"
+#include "model/column/interpolation.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/output_file.h"

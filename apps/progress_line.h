@@ -13,7 +13,7 @@
 
 #include "grid/held_grids.h"
 #include "grid/read_buffers.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "project/project.h"
 
 namespace borehole {

@@ -20,7 +20,7 @@
 #include "project/get_projectFile.h"
 #include "core/number.h"
 #include "core/text_file.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "project/project.h"
 #include "corner_nodes.h"
 #include "stack_writer.h"

@@ -1,4 +1,4 @@
-#include "model/column.h"
+#include "model/column/column.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "grid/held_grids.h"
 #include "support/endless_fifo.h"
 #include "support/expect_refusal.h"
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 #include "support/fed_fifo.h"
 #include "support/temp_file.h"
 

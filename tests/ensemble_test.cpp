@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "model/ensemble_reading.h"
-#include "model/ensemble_stats.h"
+#include "model/ensemble/ensemble_reading.h"
+#include "model/ensemble/ensemble_stats.h"
 #include "project/realisations.h"
 #include "support/expect_refusal.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 #include "support/expect_refusal.h"
 #include "support/format_fixtures.h"
 #include "support/lattice_of.h"

@@ -1,10 +1,10 @@
-#include "model/interpolation.h"
+#include "model/column/interpolation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 
 #include "support/column_of.h"
 

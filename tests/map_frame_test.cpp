@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/map_wells.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "support/lattice_of.h"
 #include "support/lattice_writer.h"
 #include "support/temp_file.h"

@@ -1,5 +1,5 @@
 // The entry of a node among the nodes a run read, however they lie.
-#include "model/node_entries.h"
+#include "model/column/node_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,9 @@ TEST(NodeEntries, FindsEveryListedNodeAndNoOther) {
       for (const int32_t beside : {c.nodes[e] - 1, c.nodes[e] + 1}) {
         const bool listed = (e > 0 && c.nodes[e - 1] == beside) ||
                             (e + 1 < c.nodes.size() && c.nodes[e + 1] == beside);
-        if (!listed) EXPECT_EQ(index.entryOf(c.nodes, beside), -1) << beside;
+        if (!listed) {
+          EXPECT_EQ(index.entryOf(c.nodes, beside), -1) << beside;
+        }
       }
     }
     EXPECT_EQ(index.entryOf(c.nodes, -1), -1);

@@ -1,4 +1,4 @@
-#include "model/picks.h"
+#include "model/wells/picks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 #include "support/path_fixtures.h"
 
 namespace borehole {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/column.h"
-#include "model/trace_cells.h"
+#include "model/column/column.h"
+#include "model/wells/trace_cells.h"
 #include "support/lattice_writer.h"
 #include "support/path_fixtures.h"
 #include "support/temp_file.h"

@@ -12,7 +12,7 @@
 
 #include "project/get_projectFile.h"
 #include "frame/well_section.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "sites/along.h"
 #include "render/svg/section_svg.h"
 #include "render/svg/well_svg.h"

@@ -10,7 +10,7 @@
 
 #include "frame/value_axis.h"
 #include "frame/well_section.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "project/project.h"
 
 namespace borehole {

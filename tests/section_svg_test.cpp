@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/get_projectFile.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "sites/along.h"
 
 namespace borehole {

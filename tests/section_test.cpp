@@ -1,4 +1,4 @@
-#include "model/section.h"
+#include "model/section/section.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "support/expect_refusal.h"
 #include "project/get_projectFile.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "sites/along.h"
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 
 namespace borehole {
 namespace {

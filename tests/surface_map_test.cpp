@@ -1,4 +1,4 @@
-#include "model/surface_map.h"
+#include "model/section/surface_map.h"
 
 #include <gtest/gtest.h>
 

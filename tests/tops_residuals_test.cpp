@@ -1,4 +1,4 @@
-#include "model/tops_residuals.h"
+#include "model/ties/tops_residuals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/trace_cells.h"
+#include "model/wells/trace_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 #include "support/path_fixtures.h"
 
 namespace borehole {

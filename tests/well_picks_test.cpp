@@ -1,4 +1,4 @@
-#include "model/well_picks.h"
+#include "model/wells/well_picks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/well_depth_hint.h"
+#include "model/wells/well_depth_hint.h"
 #include "support/temp_file.h"
 
 namespace borehole {

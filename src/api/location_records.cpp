@@ -7,8 +7,8 @@
 #include "api/project_impl.h"
 #include "core/ordered_blocks.h"
 #include "grid/held_grids.h"
-#include "model/column.h"
-#include "model/section.h"
+#include "model/column/column.h"
+#include "model/section/section.h"
 #include "render/log/log_format.h"
 
 namespace virtual_borehole {

@@ -7,9 +7,9 @@
 
 #include "core/value_sense.h"
 #include "grid/read_buffers.h"
-#include "model/cell_rule.h"
-#include "model/slice_reading.h"
-#include "model/well_record.h"
+#include "model/column/cell_rule.h"
+#include "model/column/slice_reading.h"
+#include "model/wells/well_record.h"
 #include "project/project.h"
 #include "virtual_borehole/project.h"
 

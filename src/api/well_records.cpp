@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "api/project_impl.h"
-#include "model/well_depth_hint.h"
-#include "model/well_picks.h"
+#include "model/wells/well_depth_hint.h"
+#include "model/wells/well_picks.h"
 #include "render/log/wide_log.h"
 #include "sites/well_path.h"
 

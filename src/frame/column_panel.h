@@ -9,7 +9,7 @@
 
 #include "core/value_sense.h"
 #include "frame/frame.h"
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 #include "project/project.h"
 
 namespace borehole {

@@ -8,7 +8,7 @@
 
 #include "core/lattice.h"
 #include "core/value_sense.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "project/project.h"
 
 namespace borehole {

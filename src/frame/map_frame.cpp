@@ -8,7 +8,7 @@
 
 #include "core/text_format.h"
 #include "frame/view_keys.h"
-#include "model/interpolation.h"
+#include "model/column/interpolation.h"
 
 namespace borehole {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/lattice.h"
 #include "core/value_sense.h"
 #include "frame/map_ticks.h"
-#include "model/surface_map.h"
+#include "model/section/surface_map.h"
 
 namespace borehole {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/map_frame.h"
-#include "model/well_record.h"
+#include "model/wells/well_record.h"
 #include "sites/well_path.h"
 
 namespace borehole {

@@ -11,8 +11,8 @@
 #include "frame/frame.h"
 #include "frame/label_layout.h"
 #include "frame/picture_text.h"
-#include "model/section.h"
-#include "model/slice_reading.h"
+#include "model/section/section.h"
+#include "model/column/slice_reading.h"
 #include "project/project.h"
 
 namespace borehole {

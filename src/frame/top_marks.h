@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/well_section.h"
-#include "model/tops_residuals.h"
+#include "model/ties/tops_residuals.h"
 
 namespace borehole {
 

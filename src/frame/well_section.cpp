@@ -8,7 +8,7 @@
 
 #include "core/text_format.h"
 #include "frame/view_keys.h"
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 
 namespace borehole {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frame/section_frame.h"
-#include "model/column.h"
-#include "model/well_record.h"
+#include "model/column/column.h"
+#include "model/wells/well_record.h"
 #include "sites/well_path.h"
 
 namespace borehole {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/blank.h"
-#include "model/column.h"
+#include "model/column/column.h"
 
 namespace borehole {
 

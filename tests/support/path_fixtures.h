@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/lattice_path.h"
+#include "model/wells/lattice_path.h"
 #include "sites/well_path.h"
 #include "sites/wells/minimum_curvature.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/ensemble_stats.h"
+#include "model/ensemble/ensemble_stats.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "sites/locations.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/value_sense.h"
-#include "model/column.h"
-#include "model/slice_reading.h"
+#include "model/column/column.h"
+#include "model/column/slice_reading.h"
 #include "project/project.h"
 #include "sites/locations.h"
 

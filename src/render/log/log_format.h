@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "sites/locations.h"
-#include "model/column.h"
-#include "model/slice_reading.h"
+#include "model/column/column.h"
+#include "model/column/slice_reading.h"
 #include "project/project.h"
 
 namespace borehole {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/ordered_blocks.h"
-#include "model/column.h"
-#include "model/slice_reading.h"
+#include "model/column/column.h"
+#include "model/column/slice_reading.h"
 #include "render/log/log_format.h"
 #include "sites/locations.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/tops_residuals.h"
+#include "model/ties/tops_residuals.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "sites/well_path.h"

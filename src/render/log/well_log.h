@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "model/well_record.h"
+#include "model/wells/well_record.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "sites/well_path.h"

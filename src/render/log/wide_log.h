@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/value_sense.h"
-#include "model/well_record.h"
+#include "model/wells/well_record.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "render/log/well_log.h"

@@ -7,7 +7,7 @@
 
 #include "core/text_format.h"
 #include "frame/column_panel.h"
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 #include "render/svg/svg_common.h"
 
 namespace borehole {

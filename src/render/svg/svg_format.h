@@ -10,7 +10,7 @@
 
 #include "core/value_sense.h"
 #include "frame/frame.h"
-#include "model/column.h"
+#include "model/column/column.h"
 #include "project/project.h"
 
 namespace borehole {

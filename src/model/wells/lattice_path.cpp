@@ -1,4 +1,4 @@
-#include "model/lattice_path.h"
+#include "model/wells/lattice_path.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "model/section.h"
+#include "model/section/section.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "model/trace_cells.h"
+#include "model/wells/trace_cells.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 
 namespace borehole {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/ensemble_stats.h"
+#include "model/ensemble/ensemble_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 
 namespace borehole {
 

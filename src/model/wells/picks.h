@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/value_sense.h"
-#include "model/trace_cells.h"
+#include "model/wells/trace_cells.h"
 
 namespace borehole {
 

@@ -1,4 +1,4 @@
-#include "model/well_record.h"
+#include "model/wells/well_record.h"
 
 #include <algorithm>
 #include <tuple>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/column.h"
-#include "model/well_record.h"
+#include "model/column/column.h"
+#include "model/wells/well_record.h"
 
 namespace borehole {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 
 namespace borehole {
 

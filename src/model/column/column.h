@@ -14,9 +14,9 @@
 
 #include "grid/grid_source.h"
 #include "core/input_error.h"
-#include "model/interpolation.h"
-#include "model/node_entries.h"
-#include "model/cell_rule.h"
+#include "model/column/interpolation.h"
+#include "model/column/node_entries.h"
+#include "model/column/cell_rule.h"
 #include "project/project.h"
 
 namespace borehole {

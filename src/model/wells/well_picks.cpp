@@ -1,4 +1,4 @@
-#include "model/well_picks.h"
+#include "model/wells/well_picks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 #include "core/ordered_blocks.h"
 #include "core/reread_file.h"
-#include "model/picks.h"
-#include "model/trace_cells.h"
-#include "model/well_depth_hint.h"
+#include "model/wells/picks.h"
+#include "model/wells/trace_cells.h"
+#include "model/wells/well_depth_hint.h"
 
 namespace borehole {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 
 #include <algorithm>
 #include <cfloat>

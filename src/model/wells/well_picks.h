@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/value_sense.h"
-#include "model/column.h"
-#include "model/well_record.h"
+#include "model/column/column.h"
+#include "model/wells/well_record.h"
 #include "sites/well_path.h"
 
 namespace borehole {

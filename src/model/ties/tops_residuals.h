@@ -12,7 +12,7 @@
 
 #include "core/input_error.h"
 #include "core/value_sense.h"
-#include "model/well_record.h"
+#include "model/wells/well_record.h"
 #include "project/project.h"
 #include "sites/observed_tops.h"
 #include "sites/well_path.h"

@@ -1,10 +1,10 @@
-#include "model/surface_map.h"
+#include "model/section/surface_map.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "model/column.h"
+#include "model/column/column.h"
 
 namespace borehole {
 

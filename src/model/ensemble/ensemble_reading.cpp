@@ -1,4 +1,4 @@
-#include "model/ensemble_reading.h"
+#include "model/ensemble/ensemble_reading.h"
 
 #include "core/ordered_blocks.h"
 

@@ -1,4 +1,4 @@
-#include "model/interpolation.h"
+#include "model/column/interpolation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/lattice.h"
-#include "model/interpolation.h"
-#include "model/lattice_path.h"
+#include "model/column/interpolation.h"
+#include "model/wells/lattice_path.h"
 
 namespace borehole {
 

@@ -1,4 +1,4 @@
-#include "model/slice_reading.h"
+#include "model/column/slice_reading.h"
 
 #include <algorithm>
 

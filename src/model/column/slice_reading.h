@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/value_sense.h"
-#include "model/column.h"
+#include "model/column/column.h"
 
 namespace borehole {
 

@@ -1,4 +1,4 @@
-#include "model/well_depth_hint.h"
+#include "model/wells/well_depth_hint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "model/node_entries.h"
+#include "model/column/node_entries.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "model/column.h"
+#include "model/column/column.h"
 
 #include <sys/stat.h>
 

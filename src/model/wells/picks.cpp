@@ -1,10 +1,10 @@
-#include "model/picks.h"
+#include "model/wells/picks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "model/cell_rule.h"
+#include "model/column/cell_rule.h"
 
 namespace borehole {
 namespace {

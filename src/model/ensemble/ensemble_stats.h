@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/slice_reading.h"
-#include "model/well_record.h"
+#include "model/column/slice_reading.h"
+#include "model/wells/well_record.h"
 #include "sites/well_path.h"
 
 namespace borehole {
