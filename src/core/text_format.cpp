@@ -7,6 +7,12 @@
 #include <nlohmann/json.hpp>
 
 namespace borehole {
+
+void appendInteger(std::string& line, long long value) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  line.append(text, static_cast<std::size_t>(result.ptr - text));
+}
 namespace {
 
 // value by printf's %f with the decimals given.

@@ -23,6 +23,8 @@ std::string formatLabelNumber(double value);
 std::string shortest(double value);
 // shortest appended to line, for a writer that keeps its line's room.
 void appendShortest(std::string& line, double value);
+// A whole number in digits appended to line.
+void appendInteger(std::string& line, long long value);
 
 // JSON: as a JSON document's dump writes a double: 100.0, 0.1, 1e-05,
 // 1.70141e+38.

@@ -9,13 +9,6 @@
 namespace borehole {
 namespace {
 
-template <class Integer>
-void appendInteger(std::string& out, Integer value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
 void appendOr(std::string& out, const std::optional<double>& value,
               const std::optional<int>& decimals) {
   if (value) appendShortest(out, *value, decimals);
@@ -56,7 +49,7 @@ void LocationCells::append(std::string& out, const Record& record, std::size_t f
     case field::column: if (cell) appendInteger(out, cell->column); return;
     case field::row: if (cell) appendInteger(out, cell->row); return;
     case field::node: if (cell) appendInteger(out, cell->nodeIndex); return;
-    case field::slice: appendInteger(out, k); return;
+    case field::slice: appendInteger(out, static_cast<long long>(k)); return;
     case field::name: out += quoted ? names_[k] : project_.slices[k].name; return;
     case field::value: appendOr(out, r.value, decimals_); return;
     case field::thickness: appendOr(out, r.thickness, decimals_); return;

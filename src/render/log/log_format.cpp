@@ -175,13 +175,6 @@ void appendShortestOr(std::string& line, const std::optional<double>& value,
   if (value) appendShortest(line, *value, decimals);
 }
 
-template <class Integer>
-void appendInteger(std::string& line, Integer value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  line.append(text, static_cast<std::size_t>(result.ptr - text));
-}
-
 void appendSpan(std::string& line, const std::optional<Span>& span,
                 const std::optional<int>& decimals) {
   if (span) {
