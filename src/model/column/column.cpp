@@ -121,7 +121,11 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   }
   const SliceGrid& owner =
       grid.latticeOf == k ? grid : before[static_cast<std::size_t>(grid.latticeOf)];
-  std::vector<NodeValue> read;
+  // Kept by each thread from reading to reading: a list taken in parts
+  // reads its grids once a part, and fresh pages for each would cost more
+  // than the reading.
+  thread_local std::vector<NodeValue> read;
+  read.clear();
   try {
     source->readNodes(owner.nodes, read);
     // The run reads the grid again: all of it is held now, or refused now,
