@@ -120,7 +120,9 @@ TEST(EnsembleRun, RealisationsOfTheSameGridsGiveEachTopTheSingleRunsDzAndNoSprea
     }
     const bool picked = !p["dz"].empty();
     EXPECT_EQ(s["n"], picked ? "3" : "0");
-    for (const char* stat : {"dz_mean", "dz_p10", "dz_p50", "dz_p90"}) EXPECT_EQ(s[stat], p["dz"]) << stat;
+    for (const char* stat : {"dz_mean", "dz_p10", "dz_p50", "dz_p90"}) {
+      EXPECT_EQ(s[stat], p["dz"]) << stat;
+    }
     EXPECT_EQ(s["dz_std"], picked ? "0" : "");
     for (const char* bound : {"model_tvdss_p10", "model_tvdss_p90"}) {
       EXPECT_EQ(s[bound], p["model_tvdss"]) << bound;

@@ -323,13 +323,17 @@ void writeTopSpreads(std::ostream& out, const Project& project,
   for (std::size_t i = 0; i < rows.size() && out; ++i) {
     const TopSpreadRow& r = rows[i];
     const TopSpread& s = r.spread;
-    std::vector<Field> row = {wordField(r.well), countField(static_cast<std::size_t>(r.observed.slice)),
+    std::vector<Field> row = {wordField(r.well),
+                              countField(static_cast<std::size_t>(r.observed.slice)),
                               wordField(project.slice(r.observed.slice).name),
                               numberField(r.observed.observedMd),
                               numberField(r.observed.observedTvdss), countField(s.n)};
     append(row, spreadFields(s.dz, false));
-    row.push_back(numberField(s.modelTvdss ? std::optional<double>(s.modelTvdss->p10) : std::nullopt));
-    row.push_back(numberField(s.modelTvdss ? std::optional<double>(s.modelTvdss->p90) : std::nullopt));
+    if (s.modelTvdss) {
+      append(row, {numberField(s.modelTvdss->p10), numberField(s.modelTvdss->p90)});
+    } else {
+      append(row, {Field{}, Field{}});
+    }
     row.push_back(flagField(s.within));
     if (text.format == LogFormat::json) {
       std::string object = "{";
