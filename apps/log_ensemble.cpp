@@ -8,6 +8,7 @@
 #include "core/input_error.h"
 #include "core/text_format.h"
 #include "frame/well_section.h"
+#include "log_ensemble_tops.h"
 #include "model/ensemble/ensemble_reading.h"
 #include "model/ensemble/ensemble_stats.h"
 #include "model/column/slice_reading.h"
@@ -214,6 +215,11 @@ int runWells(const EnsembleRun& run, const Project& project, OutputFile& output,
   const auto slices = static_cast<std::size_t>(project.sliceCount());
   WellEnsemble ensemble(wells.size(), slices, run.realisations.size());
   SiteEnsemble along(sampled.size(), slices, svg ? run.realisations.size() : 0);
+  std::optional<EnsembleTops> tops;
+  if (!run.topsFile.empty()) {
+    tops.emplace(run.topsFile, project, wells, run.settings.sense, run.realisations.size(), output,
+                 report);
+  }
   Realisations realisations(run, report);
   std::ostream& out = output.stream();
   RealisationRecords records(out, run.format);
@@ -234,6 +240,7 @@ int runWells(const EnsembleRun& run, const Project& project, OutputFile& output,
     for (std::size_t w = 0; w < wells.size(); ++w) {
       const std::vector<WellRecord> picks = wellRecords(borehole, wells[w], run.settings.sense);
       ensemble.set(r, w, wells[w], picks);
+      if (tops) tops->set(r, w, picks);
       if (writer) writer->write(wells[w], picks);
     }
     LocationColumn column;
@@ -252,6 +259,7 @@ int runWells(const EnsembleRun& run, const Project& project, OutputFile& output,
     if (!realisations.take(r, slot)) {
       ensemble.drop(r);
       if (svg) along.drop(r);
+      if (tops) tops->drop(r);
       return true;
     }
     if (run.perRealisation) records.add(run.realisations[r], slot.text);
@@ -270,10 +278,15 @@ int runWells(const EnsembleRun& run, const Project& project, OutputFile& output,
     }
     writeBandSvg(out, project, panels, run.settings.width, run.settings.height,
                  run.settings.sense, realisations.used.size());
+  } else if (tops) {
+    tops->write(out, project, realisations.text());
   } else {
     writeWellSpreads(out, project, wells, ensemble, realisations.text());
   }
   output.commit();
+  if (tops && !output.closed()) {
+    for (const InputWarning& w : tops->unknownWells()) report("warning: " + w.text());
+  }
   return 0;
 }
 

@@ -35,6 +35,7 @@ struct EnsembleRun {
   std::vector<SectionSample> samples;
   std::vector<std::string> wellFiles;
   std::string headsFile;
+  std::string topsFile;  // with wells: observed tops, each one's spread of dz
   PickChoice pick = PickChoice::first;
 };
 

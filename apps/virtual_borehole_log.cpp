@@ -326,6 +326,10 @@ std::optional<int> checkEnsemble(const CLI::App& app, Options& options) {
     return 2;
   }
   if (options.perRealisation) {
+    if (!options.topsPath.empty()) {
+      report("--per-realisation prints the wells' plain records: give it without --tops");
+      return 2;
+    }
     if (options.format != LogFormat::svg) return std::nullopt;
     report("--per-realisation prints records: give it with --format table, csv or json");
     return 2;
@@ -338,6 +342,13 @@ std::optional<int> checkEnsemble(const CLI::App& app, Options& options) {
   }
   if (options.format == LogFormat::svg && options.along.empty() && options.wells.empty()) {
     report("--realisations: svg draws the bands along a line: give --along or --wells");
+    return 2;
+  }
+  if (options.topsPath.empty()) return std::nullopt;
+  if (options.format == LogFormat::svg || options.summary) {
+    report(std::string("--tops with --realisations: ") +
+           (options.summary ? "--summary is not written" : "svg is not drawn") +
+           "; each top's spread is written as a table, csv or json");
     return 2;
   }
   return std::nullopt;
@@ -371,6 +382,7 @@ int runEnsembleOf(const Options& options, const Project& project, const SiteList
   ensemble.samples = options.samples;
   ensemble.wellFiles = options.wells;
   ensemble.headsFile = options.headsPath;
+  ensemble.topsFile = options.topsPath;
   ensemble.pick = options.pick;
   return runEnsemble(ensemble, project, output, report);
 }

@@ -98,6 +98,40 @@ TEST(EnsembleRun, RealisationsOfTheSameGridsGiveTheSingleRunsValuesAndNoSpread) 
   }
 }
 
+TEST(EnsembleRun, RealisationsOfTheSameGridsGiveEachTopTheSingleRunsDzAndNoSpread) {
+  const std::vector<std::string> args = {"tops/plane.prj", "--values", "depth", "--wells",
+                                         "tops/wells.csv", "--tops", "tops/tops.csv",
+                                         "--format", "csv"};
+  const RunResult single = runLog(args);
+  std::vector<std::string> ensembleArgs = args;
+  ensembleArgs.insert(ensembleArgs.end(), {"--realisations", "0,5,9"});
+  const RunResult ensemble = runLog(ensembleArgs);
+  ASSERT_EQ(single.exitStatus, 0) << single.err;
+  ASSERT_EQ(ensemble.exitStatus, 0) << ensemble.err;
+  const auto plain = csvRows(single.out), spread = csvRows(ensemble.out);
+  // OP_1's Top and Base and SHORT's top are picked; SHORT's base is not.
+  ASSERT_EQ(plain.size(), 4u);
+  ASSERT_EQ(spread.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto p = plain[i], s = spread[i];
+    for (const char* field : {"well", "slice", "name", "observed_md", "observed_tvdss"}) {
+      EXPECT_EQ(s[field], p[field]) << field;
+    }
+    const bool picked = !p["dz"].empty();
+    EXPECT_EQ(s["n"], picked ? "3" : "0");
+    for (const char* stat : {"dz_mean", "dz_p10", "dz_p50", "dz_p90"}) {
+      EXPECT_EQ(s[stat], p["dz"]) << stat;
+    }
+    EXPECT_EQ(s["dz_std"], picked ? "0" : "");
+    for (const char* bound : {"model_tvdss_p10", "model_tvdss_p90"}) {
+      EXPECT_EQ(s[bound], p["model_tvdss"]) << bound;
+    }
+    // One value a top: the observed lies within it only where dz is 0.
+    EXPECT_EQ(s["within"], picked ? (p["dz"] == "0" ? "true" : "false") : "");
+  }
+}
+
 // Runs the log on the first core only, then on every core the test may use.
 std::pair<RunResult, RunResult> onOneCoreAndOnAll(const std::vector<std::string>& args) {
   cpu_set_t all, one;
@@ -124,6 +158,8 @@ TEST(EnsembleRun, TheThreadCountChangesNoByte) {
        "--format", "svg"},
       {"ensemble/wells.prj", "--wells", "ensemble/well.csv", "--realisations", "0-4",
        "--per-realisation", "--format", "csv"},
+      {"ensemble/wells.prj", "--wells", "ensemble/tops_wells.csv", "ensemble/well.csv", "--tops",
+       "ensemble/tops.csv", "--realisations", "4,0-3", "--format", "table"},
   };
   for (const auto& args : runs) {
     SCOPED_TRACE(args[2]);

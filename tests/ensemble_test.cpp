@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "model/ensemble/ensemble_reading.h"
 #include "model/ensemble/ensemble_stats.h"
+#include "model/ensemble/tops_spread.h"
 #include "project/realisations.h"
 #include "support/expect_refusal.h"
 
@@ -191,6 +193,77 @@ TEST(WellEnsemble, TakesTheFirstDownPickAndNoUpPick) {
   ASSERT_TRUE(s.md);
   EXPECT_DOUBLE_EQ(s.md->mean, 80);
   EXPECT_DOUBLE_EQ(s.tvdss->mean, 80);  // the path's TVDSS at that MD
+}
+
+// Each case worked by hand: dz is the model's TVDSS less the observed, so
+// the model's TVDSS in realisation r is observed + dz[r].
+TEST(TopsEnsemble, SpreadsEachTopsDzAndTellsWhetherTheObservedLiesWithinP10ToP90) {
+  struct Expected {
+    double mean, std, p10, p50, p90, modelP10, modelP90;
+  };
+  struct Case {
+    const char* name;
+    double observed;
+    std::vector<std::optional<double>> dz;  // per realisation; none: no pick
+    std::optional<std::size_t> dropped;
+    std::size_t n;
+    std::optional<Expected> spread;
+    std::optional<bool> within;
+  };
+  const Case cases[] = {
+      // Sorted -140 -140 -140 10 160: p90 at h = 3.6, 10 + 0.6 * 150; the
+      // observed 240 lies within the model's 100 to 340, but not within the
+      // dz's -140 to 100.
+      {"five picks", 240, {-140, 10, 160, -140, -140}, std::nullopt, 5,
+       Expected{-50, 120, -140, -140, 100, 100, 340}, true},
+      // The model's 100 to 340 again: 400 lies below its P90.
+      {"below P90", 400, {-300, -150, 0, -300, -300}, std::nullopt, 5,
+       Expected{-210, 120, -300, -300, -60, 100, 340}, false},
+      // P10 = P90 = 200: both ends belong to the interval.
+      {"at both ends", 200, {0, 0, 0, 0, 0}, std::nullopt, 5, Expected{0, 0, 0, 0, 0, 200, 200},
+       true},
+      {"above P10", 150, {50, 50, 50, 50, 50}, std::nullopt, 5,
+       Expected{50, 0, 50, 50, 50, 200, 200}, false},
+      // Realisation 2 has no pick and 4 is dropped: -20 10 40 left, p10 at
+      // h = 0.2, -20 + 0.2 * 30; p90 at h = 1.8, 40 - 0.2 * 30; std the
+      // root of 1800 / 3.
+      {"a pick missing and one dropped", 100, {-20, 10, std::nullopt, 40, 1000}, 4, 3,
+       Expected{10, std::sqrt(600.0), -14, 10, 34, 86, 134}, true},
+      {"no pick", 30, {std::nullopt, std::nullopt, std::nullopt}, std::nullopt, 0, std::nullopt,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopsEnsemble ensemble(2, c.dz.size());
+    for (std::size_t r = 0; r < c.dz.size(); ++r) {
+      TopResidual residual;
+      residual.observedTvdss = c.observed;
+      if (c.dz[r]) {
+        residual.dz = *c.dz[r];
+        residual.modelTvdss = c.observed + *c.dz[r];
+      }
+      ensemble.set(r, 1, residual);
+      // The other top's picks lie far off: no spread takes another's.
+      residual.dz = 1e6;
+      residual.modelTvdss = 1e6;
+      ensemble.set(r, 0, residual);
+    }
+    if (c.dropped) ensemble.drop(*c.dropped);
+    const TopSpread s = ensemble.spreadAt(1, c.observed);
+    EXPECT_EQ(s.n, c.n);
+    EXPECT_EQ(s.within, c.within);
+    ASSERT_EQ(s.dz.has_value(), c.spread.has_value());
+    ASSERT_EQ(s.modelTvdss.has_value(), c.spread.has_value());
+    if (!c.spread) continue;
+    const Expected& e = *c.spread;
+    EXPECT_NEAR(s.dz->mean, e.mean, 1e-9);
+    EXPECT_NEAR(s.dz->std, e.std, 1e-9);
+    EXPECT_NEAR(s.dz->p10, e.p10, 1e-9);
+    EXPECT_NEAR(s.dz->p50, e.p50, 1e-9);
+    EXPECT_NEAR(s.dz->p90, e.p90, 1e-9);
+    EXPECT_NEAR(s.modelTvdss->p10, e.modelP10, 1e-9);
+    EXPECT_NEAR(s.modelTvdss->p90, e.modelP90, 1e-9);
+  }
 }
 
 TEST(SiteEnsemble, CountsStatusesAndLeavesDroppedRealisationsOut) {

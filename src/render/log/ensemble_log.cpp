@@ -10,7 +10,8 @@ namespace {
 
 // One field of a spread's record: a word, a count, a number, or nothing.
 struct Field {
-  enum Kind { word, count, number, none } kind = none;
+  // A flag is written bare, as a count is: true or false.
+  enum Kind { word, count, number, flag, none } kind = none;
   std::string text;
   double value = 0;
 };
@@ -19,11 +20,15 @@ Field wordField(std::string text) { return {Field::word, std::move(text), 0}; }
 Field countField(std::size_t n) { return {Field::count, std::to_string(n), 0}; }
 Field numberField(double v) { return {Field::number, {}, v}; }
 Field numberField(const std::optional<double>& v) { return v ? numberField(*v) : Field{}; }
+Field flagField(const std::optional<bool>& v) {
+  return v ? Field{Field::flag, *v ? "true" : "false", 0} : Field{};
+}
 
 std::string csvText(const Field& f, const std::optional<int>& decimals) {
   switch (f.kind) {
     case Field::word: return csvField(f.text);
-    case Field::count: return f.text;
+    case Field::count:
+    case Field::flag: return f.text;
     case Field::number: return shortest(f.value, decimals);
     case Field::none: break;
   }
@@ -33,7 +38,8 @@ std::string csvText(const Field& f, const std::optional<int>& decimals) {
 std::string tableText(const Field& f, const std::optional<int>& decimals) {
   switch (f.kind) {
     case Field::word:
-    case Field::count: return f.text;
+    case Field::count:
+    case Field::flag: return f.text;
     case Field::number: return formatLabelNumber(f.value, decimals);
     case Field::none: break;
   }
@@ -43,7 +49,8 @@ std::string tableText(const Field& f, const std::optional<int>& decimals) {
 std::string jsonValue(const Field& f, const std::optional<int>& decimals) {
   switch (f.kind) {
     case Field::word: return jsonText(f.text);
-    case Field::count: return f.text;
+    case Field::count:
+    case Field::flag: return f.text;
     case Field::number: return jsonNumber(f.value, decimals);
     case Field::none: break;
   }
@@ -283,6 +290,69 @@ void writeWellSpreads(std::ostream& out, const Project& project,
     }
   }
   if (text.format == LogFormat::json) closeJson(out, !wells.empty());
+}
+
+std::vector<std::string> topSpreadFields() {
+  std::vector<std::string> names = {"well", "slice", "name", "observed_md", "observed_tvdss", "n"};
+  for (const char* s : kWellSpreadNames) names.push_back(std::string("dz_") + s);
+  names.insert(names.end(), {"model_tvdss_p10", "model_tvdss_p90", "within"});
+  return names;
+}
+
+void writeTopSpreads(std::ostream& out, const Project& project,
+                     const std::vector<TopSpreadRow>& rows, const EnsembleText& text) {
+  const std::vector<std::string> names = topSpreadFields();
+  const auto& d = text.decimals;
+  if (text.format == LogFormat::csv) {
+    std::string header;
+    for (const std::string& name : names) header += (header.empty() ? "" : ",") + name;
+    out << header << '\n';
+  }
+  if (text.format == LogFormat::json) openJson(out, project, text, "tops");
+  Group group;
+  const auto flush = [&](bool first) {
+    if (group.rows.empty()) return;
+    if (text.format == LogFormat::csv) writeCsvRows(out, group, d);
+    if (text.format == LogFormat::table) {
+      group.heading = (first ? "" : "\n") + group.heading;
+      writeTableGroup(out, group, names, 1, d);
+    }
+    group.rows.clear();
+  };
+  bool first = true;
+  for (std::size_t i = 0; i < rows.size() && out; ++i) {
+    const TopSpreadRow& r = rows[i];
+    const TopSpread& s = r.spread;
+    std::vector<Field> row = {wordField(r.well),
+                              countField(static_cast<std::size_t>(r.observed.slice)),
+                              wordField(project.slice(r.observed.slice).name),
+                              numberField(r.observed.observedMd),
+                              numberField(r.observed.observedTvdss), countField(s.n)};
+    append(row, spreadFields(s.dz, false));
+    if (s.modelTvdss) {
+      append(row, {numberField(s.modelTvdss->p10), numberField(s.modelTvdss->p90)});
+    } else {
+      append(row, {Field{}, Field{}});
+    }
+    row.push_back(flagField(s.within));
+    if (text.format == LogFormat::json) {
+      std::string object = "{";
+      for (std::size_t c = 0; c < names.size(); ++c) {
+        object += (c == 0 ? "\"" : ", \"") + names[c] + "\": " + jsonValue(row[c], d);
+      }
+      out << (i == 0 ? "\n" : ",\n") << "    " << object << "}";
+      continue;
+    }
+    // The table opens a group at each well, as the rows come.
+    if (i > 0 && r.well != rows[i - 1].well) {
+      flush(first);
+      first = false;
+    }
+    group.heading = r.well;
+    group.rows.push_back(std::move(row));
+  }
+  flush(first);
+  if (text.format == LogFormat::json) closeJson(out, !rows.empty());
 }
 
 void RealisationRecords::add(int realisation, const std::string& text) {

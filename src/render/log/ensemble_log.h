@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/ensemble/ensemble_stats.h"
+#include "model/ensemble/tops_spread.h"
 #include "project/project.h"
 #include "render/log/log_format.h"
 #include "sites/locations.h"
@@ -62,6 +63,27 @@ void writeSiteSpreads(std::ostream& out, const Project& project, std::size_t cou
 void writeWellSpreads(std::ostream& out, const Project& project,
                       const std::vector<WellPath>& wells, const WellEnsemble& ensemble,
                       const EnsembleText& text);
+
+// One observed top of a run, as the spreads of the tops write it: its
+// well, its slice and where the well found it, and its spread.
+struct TopSpreadRow {
+  std::string well;
+  TopResidual observed;  // slice, observedMd and observedTvdss
+  TopSpread spread;
+};
+
+// The field names of an observed top's spread: well,slice,name,
+// observed_md,observed_tvdss,n,dz_mean,dz_std,dz_p10,dz_p50,dz_p90,
+// model_tvdss_p10,model_tvdss_p90,within.
+std::vector<std::string> topSpreadFields();
+
+// Writes the spread of each of rows (in their order), as writeWellSpreads
+// does: csv a row per top, within true or false (empty where n is 0); table
+// a heading per well (each run of its rows) and the fields from slice on;
+// json {"project", "realisations", "tops": [{topSpreadFields...}]}, null
+// where the CSV is empty and within a JSON boolean.
+void writeTopSpreads(std::ostream& out, const Project& project,
+                     const std::vector<TopSpreadRow>& rows, const EnsembleText& text);
 
 // The plain records of each realisation in turn onto one stream: each
 // realisation's whole output (as its writer makes it) handed to add in
