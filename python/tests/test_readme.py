@@ -21,7 +21,11 @@ def test_the_readme_examples_run_as_written(tmp_path):
     blocks = python_blocks()
     assert len(blocks) == 2
     # The module from where this process imports it, for the workers too.
-    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(vb.__file__)))
+    # The cluster's own log is kept to its critical records: a worker whose
+    # heartbeat meets the scheduler closing logs a traceback on a slow
+    # machine (the sanitizer build), which is no fault of the example.
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(vb.__file__)),
+               DASK_LOGGING__DISTRIBUTED="critical")
     for i, (block, folder) in enumerate(zip(blocks, (EXAMPLES, os.path.join(EXAMPLES, "reservoir")))):
         script = tmp_path / f"example_{i}.py"
         script.write_text(block)
