@@ -29,6 +29,7 @@
 #include "frame/section_frame.h"
 #include "grid/held_grids.h"
 #include "model/column/column.h"
+#include "model/column/location_parts.h"
 #include "model/section/section.h"
 #include "model/column/slice_reading.h"
 #include "project/project.h"
@@ -674,18 +675,11 @@ int runSection(const Options& options, const Project& project, OutputFile& outpu
 // line, so that neither memory nor standard error grows with them.
 constexpr std::size_t kOutsideSaid = 20;
 
-// The locations of a run taken at a time: each part's grids are read at
-// its own nodes, so that the values held follow the part, not the run. A
-// location takes up to four nodes, each held in every slice (its value and
-// whether it is blank), once per lattice (its number, whether the method
-// uses it, its index entry) and once while a grid is read. An SVG, whose
-// picture begins with its panel count, and runs of few locations, are
-// taken whole.
+// The locations of a run taken at a time (locationsPerPart). An SVG, whose
+// picture begins with its panel count, is taken whole.
 std::size_t sitesPerPart(const Project& project, LogFormat format, std::size_t sites) {
-  constexpr std::size_t kPartBytes = std::size_t{12} << 20;
   if (format == LogFormat::svg) return std::max<std::size_t>(sites, 1);
-  const std::size_t perSite = 4 * (9 * static_cast<std::size_t>(project.sliceCount()) + 37);
-  return std::max<std::size_t>(std::size_t{1} << 12, kPartBytes / perSite);
+  return locationsPerPart(static_cast<std::size_t>(project.sliceCount()));
 }
 
 // The column's panels: on the datum of them all unless --panels own, and

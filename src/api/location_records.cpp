@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "api/parts.h"
+#include "model/column/location_parts.h"
 #include "api/project_impl.h"
 #include "core/ordered_blocks.h"
 #include "grid/held_grids.h"
@@ -148,7 +148,7 @@ LocationRecords records(const Project& project, const Sites& sites,
   r.slices = p.slices.size();
   reserveFields(r, options.fields, r.locations * r.slices);
   const std::size_t part =
-      sites.samples ? std::max<std::size_t>(sites.count, 1) : locationsPerPart(r.slices);
+      sites.samples ? std::max<std::size_t>(sites.count, 1) : borehole::locationsPerPart(r.slices);
   // Each part reads the grids again: a grid that can be read only once (a
   // pipe) is held whole by the first part's reading.
   const auto held = part < sites.count ? std::make_shared<borehole::HeldGrids>() : nullptr;

@@ -1,11 +1,12 @@
 // How many locations a run reads its grids for at a time, so that the
-// values held follow the part, not the run.
+// values held follow the part, not the run: the log program's and the
+// library's runs of many locations alike.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 
-namespace virtual_borehole {
+namespace borehole {
 
 // Locations per part of a run over slices slices: about 12 MiB of nodes. A
 // location takes up to four nodes, each held in every slice (its value and
@@ -17,4 +18,4 @@ inline std::size_t locationsPerPart(std::size_t slices) {
   return std::max<std::size_t>(std::size_t{1} << 12, kPartBytes / perSite);
 }
 
-}  // namespace virtual_borehole
+}  // namespace borehole
