@@ -26,7 +26,7 @@ void addRecords(const borehole::WellPath& well, const std::vector<borehole::Well
     r.x.push_back(pick ? rec.x : kNone);
     r.y.push_back(pick ? rec.y : kNone);
     r.z.push_back(pick ? rec.z : kNone);
-    r.tvdss.push_back(pick ? (sense == borehole::ValueSense::depth ? rec.z : -rec.z) : kNone);
+    r.tvdss.push_back(pick ? borehole::pickTvdss(rec, sense) : kNone);
     r.down.push_back(pick ? (rec.down ? 1 : 0) : -1);
     r.status.push_back(static_cast<uint8_t>(rec.status));
     r.tvd.push_back(pick && rec.tvd ? *rec.tvd : kNone);

@@ -23,11 +23,6 @@ std::string foldedName(std::string_view name) {
   return folded;
 }
 
-// The TVDSS of the surface at a pick, by the sense of its grid's values.
-double modelTvdss(const WellRecord& r, ValueSense sense) {
-  return sense == ValueSense::depth ? r.z : -r.z;
-}
-
 // The observed TVDSS of top in well, where the table gives one or the
 // path can.
 std::optional<double> observedTvdss(const ObservedTop& top, const std::string& label,
@@ -95,7 +90,7 @@ TopResidual topResidual(const ObservedTop& top, std::size_t index, const std::st
     anyDown = anyDown || (w.slice == slice && w.status == WellStatus::ok && w.down);
   }
   const auto distance = [&](const WellRecord& w) {
-    return top.md ? std::fabs(w.md - *top.md) : std::fabs(modelTvdss(w, sense) - *r.observedTvdss);
+    return top.md ? std::fabs(w.md - *top.md) : std::fabs(pickTvdss(w, sense) - *r.observedTvdss);
   };
   const WellRecord* nearest = nullptr;
   r.status = WellStatus::outside;
@@ -111,7 +106,7 @@ TopResidual topResidual(const ObservedTop& top, std::size_t index, const std::st
   if (!nearest) return r;
   r.status = WellStatus::ok;
   r.modelMd = nearest->md;
-  r.modelTvdss = modelTvdss(*nearest, sense);
+  r.modelTvdss = pickTvdss(*nearest, sense);
   r.dz = *r.modelTvdss - *r.observedTvdss;
   if (r.observedMd) r.dmd = *r.modelMd - *r.observedMd;
   return r;

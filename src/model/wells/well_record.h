@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/value_sense.h"
+
 namespace borehole {
 
 enum class WellStatus {
@@ -28,6 +30,13 @@ struct WellRecord {
   // A blank: the MD range of the path over blanked nodes.
   double fromMd = 0, toMd = 0;
 };
+
+// The TVDSS of the surface at a pick: its value as the grid holds it, read
+// by the sense the grid's values run in (a depth as it is, an elevation
+// turned over).
+inline double pickTvdss(const WellRecord& r, ValueSense sense) {
+  return sense == ValueSense::depth ? r.z : -r.z;
+}
 
 // The records of one well, in MD order: each pick, and a blank at the start
 // of its range; then the slices without a pick or blank, in slice order.

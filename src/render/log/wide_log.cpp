@@ -255,7 +255,7 @@ std::string TopsWriter::cell(const Field& f, const std::string& wellName,
     return text;
   };
   if (name == "md") return numberText(pick->md);
-  if (name == "tvdss") return numberText(sense_ == ValueSense::depth ? pick->z : -pick->z);
+  if (name == "tvdss") return numberText(pickTvdss(*pick, sense_));
   if (name == "x") return numberText(pick->x);
   if (name == "y") return numberText(pick->y);
   if (name == "z") return numberText(pick->z);
@@ -296,7 +296,6 @@ std::unique_ptr<LogWriter> makeWideLogWriter(LogFormat format, std::ostream& out
 
 const WellRecord* chosenPick(const std::vector<WellRecord>& records, int slice, PickChoice choice,
                              ValueSense sense) {
-  const auto tvdss = [sense](const WellRecord& r) { return sense == ValueSense::depth ? r.z : -r.z; };
   bool anyDown = false;
   for (const WellRecord& r : records) {
     anyDown = anyDown || (r.slice == slice && r.status == WellStatus::ok && r.down);
@@ -305,7 +304,7 @@ const WellRecord* chosenPick(const std::vector<WellRecord>& records, int slice, 
   for (const WellRecord& r : records) {
     if (r.slice != slice || r.status != WellStatus::ok || (anyDown && !r.down)) continue;
     if (!chosen || choice == PickChoice::last ||
-        (choice == PickChoice::deepest && tvdss(r) > tvdss(*chosen))) {
+        (choice == PickChoice::deepest && pickTvdss(r, sense) > pickTvdss(*chosen, sense))) {
       chosen = &r;
     }
     if (choice == PickChoice::first) break;
