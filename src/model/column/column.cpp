@@ -124,6 +124,7 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
   // Kept by each thread from reading to reading: a list taken in parts
   // reads its grids once a part, and fresh pages for each would cost more
   // than the reading.
+  constexpr std::size_t kKeptNodeValues = std::size_t{1} << 19;  // 12 MiB
   thread_local std::vector<NodeValue> read;
   read.clear();
   try {
@@ -161,6 +162,9 @@ SliceGrid readSlice(const Project& project, int k, const NodesOn& nodesOn,
     grid.values.push_back(v.value);
     grid.blank.push_back(blank ? 1 : 0);
   }
+  // A reading larger than a part's (the nodes of many wells, a map's
+  // surface) is let go rather than kept for the next.
+  if (read.capacity() > kKeptNodeValues) std::vector<NodeValue>().swap(read);
   return grid;
 }
 
